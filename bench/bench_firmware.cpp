@@ -55,9 +55,11 @@ int main() {
   bench::TPacedLink Link(mb9600);
   bool Ok = Link.Connect() && Link.Prot.BootloaderStep(bsStart) &&
             Link.Prot.BootloaderStep(bsErase) && Link.Prot.BootloaderStep(bsProgram);
+  const TSRecordCheck Check = CheckSRecordFile(File);
+  Ok = Ok && Check.Ok;
   if (Ok) {
     const auto Start = std::chrono::steady_clock::now();
-    Ok = Link.Prot.SendFirmwareFile(File);
+    Ok = Link.Prot.SendFirmwareFile(*Check.Image);
     const double Seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     const double Wire = static_cast<double>(Size - static_cast<uintmax_t>(Lines)) * 10.0 / 57600;

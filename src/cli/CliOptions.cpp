@@ -86,6 +86,8 @@ const char* const UsageText =
     "                    CR LF line ends); record --out then replaces FILE\n"
     "  --restore         firmware: after the update, identify the module and write the\n"
     "                    parameter backup back into it\n"
+    "  --no-backup       firmware: update even when the module's parameters cannot be\n"
+    "                    saved first (they are then lost)\n"
     "  --help, --version\n"
     "\n"
     "Exit codes: 0 done, 1 the module or link failed or refused (also a file the module\n"
@@ -123,6 +125,7 @@ std::string CheckFileOptions(const TCliOptions& O) {
       {!O.Out.empty(), "--out", {"record"}},
       {O.Csv, "--csv", {"monitor", "record"}},
       {O.Restore, "--restore", {"firmware"}},
+      {O.NoBackup, "--no-backup", {"firmware"}},
   };
   for (const auto& R : Rules) {
     if (!R.Given) continue;
@@ -180,6 +183,8 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
       O.Csv = true;
     } else if (A == "--restore") {
       O.Restore = true;
+    } else if (A == "--no-backup") {
+      O.NoBackup = true;
     } else if (A == "--half-duplex") {
       O.HalfDuplex = true;
     } else if (A == "--json") {

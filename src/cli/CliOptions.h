@@ -48,6 +48,7 @@ struct TCliOptions {
   bool Csv = false;
   // Firmware: write the parameter backup made before the update back into the module.
   bool Restore = false;
+  bool NoBackup = false;  // firmware: update without a parameter backup when none can be made
   std::string Command;
   std::vector<std::string> Args;
 };

@@ -53,7 +53,7 @@ void TCliSession::ReadoutError(const std::string& ModID, std::vector<std::string
         "the module's readout failed and no " + Name + ".rdd was found in " + RddFolder();
 }
 
-int TCliSession::Connect() {
+int TCliSession::OpenLink() {
   std::string Port = FOptions.Port;
   if (FOptions.Demo) {
     sim::TSimOptions SimOptions;
@@ -99,6 +99,13 @@ int TCliSession::Connect() {
     PrintError(Port + ": " + E.what());
     return exLinkFailed;
   }
+  FPortName = Port;
+  return exDone;
+}
+
+int TCliSession::Connect() {
+  if (int Code = OpenLink(); Code != exDone) return Code;
+  const std::string& Port = FPortName;
   if (FProt.Connect()) return exDone;
   if (FOptions.SwitchTo && FProt.BaudRate() == *FOptions.SwitchTo)
     PrintError("the module did not answer at " + std::to_string(BaudrateBps(*FOptions.SwitchTo)) +

@@ -23,6 +23,9 @@ class TCliSession : private IParameterView {
   explicit TCliSession(const TCliOptions& Options);
   ~TCliSession() override;
 
+  // Opens the port with the line settings of the options, without looking for the module;
+  // prints the reason and returns the exit code on failure.
+  int OpenLink();
   // Opens the port and finds the module; prints the reason and returns the exit code on failure.
   int Connect();
   // Connect, then identify the module (with the ".rdd" fallback).
@@ -45,6 +48,7 @@ class TCliSession : private IParameterView {
   TWireTrace FTrace{stderr};
   TVDXModCommProt FProt;
   uint16_t FAccessCode = 0;
+  std::string FPortName;  // the port as given, or the virtual module's device
   std::string FReadoutProblem;
 };
 

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -16,17 +14,13 @@
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/FileQuestions.h"
-#include "comm/LocalTime.h"
 #include "comm/TextUtil.h"
-#include "params/ParameterBackup.h"
+#include "service/FirmwareUpdate.h"
 
 namespace vdx::cli {
 
 namespace {
 
-constexpr const char* StartFailedText =
-    "Firmware update could not start! Check port settings or availability of the bootloader. "
-    "Restart the module and try it again! ";
 constexpr char SessionEndKey = 0x1D;  // Ctrl-]
 // After Ctrl-] or the end of the input the module's last answer is awaited until it has been
 // quiet this long.
@@ -103,98 +97,62 @@ class TRawInputScope {
   bool FActive = false;
 };
 
-// Identifies the module and saves its parameters before the update; the outcome is told in
-// either case. False when --restore was asked for and there is nothing to restore.
-bool BackUpParameters(TCliSession& S, const TCliOptions& Options, TParameterBackup& Backup) {
-  if (S.IdentifyConnected() == exDone)
-    Backup = SaveParameterBackup(S.Prot(), AppDataFolder(), LocalNow());
-  else
-    Backup.Message = NoModuleBackupText;
-  if (Backup.Saved)
-    Status(Backup.Message.c_str());
-  else
-    PrintError(Backup.Message);
-  if (Backup.Saved || !Options.Restore) return true;
-  PrintError("--restore needs a parameter backup; nothing was sent");
-  return false;
-}
-
-// Identifies the updated module and writes the backup into it; the import's warnings about
-// names the new firmware lacks go to standard error.
-int RestoreParameters(TCliSession& S, const TCliOptions& Options, const std::string& Backup) {
-  if (int Code = S.IdentifyConnected(); Code != exDone) {
-    PrintError("nothing was restored; the backup stays in " + Backup);
-    return Code;
-  }
-  TFileQuestions Questions(S.Prot(), Options);
-  const uint8_t Result = RestoreParameterBackup(S.Prot(), Backup);
-  const std::string Message = RestoreMessage(Result, Backup, S.Prot().FileError());
-  if (Result != irDone) {
-    PrintError(Message);
-    return exLinkFailed;
-  }
-  std::printf("%s\n", Message.c_str());
-  return exDone;
-}
-
 }  // namespace
 
 int RunFirmware(const TCliOptions& Options) {
   if (Options.Args.size() != 1) {
-    PrintError("usage: vdxctl firmware FILE [--yes] [--restore]");
+    PrintError("usage: vdxctl firmware FILE [--yes] [--restore] [--no-backup]");
     return exUsage;
   }
-  const std::string& File = Options.Args[0];
-  std::error_code Ec;
-  if (!std::filesystem::is_regular_file(File, Ec) || !std::ifstream(File, std::ios::binary)) {
-    PrintError("cannot read " + File + (Ec ? ": " + Ec.message() : ""));
+  if (Options.Restore && Options.NoBackup) {
+    PrintError("--restore needs a parameter backup; it does not go with --no-backup");
+    return exUsage;
+  }
+  TCliSession S(Options);
+  TFirmwareUpdate::THooks Hooks;
+  Hooks.Identify = [&S] { return S.IdentifyConnected() == exDone; };
+  Hooks.GoOnWithoutBackup = [&Options](const std::string&) { return Options.NoBackup; };
+  Hooks.OnStatus = [](const std::string& Text) { Status(Text.c_str()); };
+  Hooks.OnNote = [](const std::string& Text) { Status(Text.c_str()); };
+  TTransferProgress Progress;
+  Hooks.OnProgress = std::ref(Progress);
+  TFirmwareUpdate Update(S.Prot(), AppDataFolder(), std::move(Hooks));
+  // The file is checked before the module hears anything.
+  if (!Update.SelectFile(Options.Args[0])) {
+    PrintError(Update.FileRefusal());
     return exFileFailed;
   }
   if (!ConfirmUpdate(Options)) return exUsage;
+  if (int Code = S.OpenLink(); Code != exDone) return Code;
 
-  TCliSession S(Options);
-  if (int Code = S.Connect(); Code != exDone) return Code;
-  TVDXModCommProt& P = S.Prot();
-  // The application comes back at the rate it answers at now.
-  if (P.TransferMode() == tmFullDuplex) P.SetFixBaudrate(P.BaudRate());
-  TParameterBackup Backup;
-  if (!BackUpParameters(S, Options, Backup)) return exLinkFailed;
-
-  Status("starting!");
-  if (!P.BootloaderStep(bsStart)) {
-    PrintError(StartFailedText);
-    return exLinkFailed;
+  if (!Update.Run()) {
+    if (Update.StartResult() != srNoBackup) {
+      PrintError(Update.Failure());
+      return exLinkFailed;
+    }
+    PrintError("the update did not start; --no-backup updates without a parameter backup");
+    // An identified module whose backup could not be written: the file failed.
+    return S.Prot().ModuleDataValid() ? exFileFailed : exLinkFailed;
   }
-  Status("erasing!");
-  std::string Problem;
-  if (!P.BootloaderStep(bsErase)) {
-    Problem = "the bootloader did not erase the module's FLASH";
-  } else if (!P.BootloaderStep(bsProgram)) {
-    Problem = "the bootloader did not accept the program command";
-  } else {
-    Status("programming!");
-    TTransferProgress Progress;
-    if (P.SendFirmwareFile(File, std::ref(Progress)))
-      Status("Ready!");
-    else
-      Problem = "the bootloader did not confirm the programming of " + File;
-  }
-  const bool Back = P.BootloaderStep(bsRunApplication);
-  if (!Problem.empty()) PrintError(Problem);
-  if (!Back) {
-    PrintError("checksum error!");
-    PrintError("the module did not come back to its application; it waits in its bootloader");
-    return exLinkFailed;
-  }
-  if (!Problem.empty()) return exLinkFailed;
-  std::printf("Firmware %s programmed; the module runs it\n", File.c_str());
+  std::printf("Firmware %s programmed; the module runs it\n", Update.FileName().c_str());
   std::fflush(stdout);
-  return Options.Restore ? RestoreParameters(S, Options, Backup.FileName) : exDone;
+  if (!Options.Restore) return exDone;
+  TFileQuestions Questions(S.Prot(), Options);
+  if (!Update.Restore()) {
+    PrintError(Update.RestoreText());
+    return exLinkFailed;
+  }
+  std::printf("%s\n", Update.RestoreText().c_str());
+  return exDone;
 }
 
 int RunTerminal(const TCliOptions& Options) {
   if (!Options.Args.empty()) {
     PrintError("usage: vdxctl terminal");
+    return exUsage;
+  }
+  if (Options.Restore && Options.NoBackup) {
+    PrintError("--restore needs a parameter backup; it does not go with --no-backup");
     return exUsage;
   }
   TCliSession S(Options);

@@ -3,9 +3,8 @@
 // which the technician answers the bootloader's menu in the terminal.
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "comm/Exchange.h"
 #include "comm/ModCommProt.h"
@@ -34,17 +33,27 @@ class TRxDetachScope {
   std::atomic<int>& FCount;
 };
 
-// The whole file; false when it does not exist or cannot be read.
-bool ReadFirmwareFile(const std::string& FileName, std::string& Data) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In.is_open()) return false;
-  Data.assign(std::istreambuf_iterator<char>(In), {});
-  return !In.bad();
-}
-
 bool Contains(const std::string& Text, const char* Part) {
   return Text.find(Part) != std::string::npos;
 }
+
+// The application's start-up output ends with its prompt when it asks nothing.
+bool EndsWithPrompt(const std::string& Text) {
+  const size_t Last = Text.find_last_not_of(" \r\n");
+  return Last != std::string::npos && Text[Last] == '>';
+}
+
+// Set for a scope; no other exchange may start meanwhile.
+class TFlagScope {
+ public:
+  explicit TFlagScope(std::atomic<bool>& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  std::atomic<bool>& FFlag;
+};
 
 }  // namespace
 
@@ -123,49 +132,67 @@ bool TVDXModCommProt::EnterBootloader() {
 bool TVDXModCommProt::RunApplication() {
   std::string Reply;
   bool Ok = false;
+  // Full duplex the application starts at its own rate: the one it answered at before the
+  // update when that is known, else the fixed rate. Half duplex keeps 19200 bit/s.
+  std::vector<TModBaudrate> Rates;
   if (FTransferMode == tmHalfDuplex) {
     SendCommand("G", "G", "G", Reply, BootTimeoutMs);
     Ok = !Reply.empty();
+    Rates.push_back(FCurrentBaudrate);
   } else {
     WriteBeforeRateChange("G");
-    ReopenAt(FFixBaudrate);
+    if (FApplicationBaudrateKnown) Rates.push_back(FApplicationBaudrate);
+    if (Rates.empty() || Rates.front() != FFixBaudrate) Rates.push_back(FFixBaudrate);
+    ReopenAt(Rates.front());
   }
-  // The application's start-up output; after a firmware change it asks a question.
-  if (WaitForText(&FComPort, "", "", StartUpIntervalMs, BootTimeoutMs, Reply))
-    Ok = SendCommand("y", "", ">", Reply, BootTimeoutMs);
-  return Ok;
+  // The application's start-up output; after a firmware change it asks a question, which is
+  // answered "y" at the first rate the application hears. An output that ends with the
+  // prompt asks nothing, and a "y" would only start a wrong command line.
+  if (!WaitForText(&FComPort, "", "", StartUpIntervalMs, BootTimeoutMs, Reply)) return Ok;
+  if (EndsWithPrompt(Reply)) return true;
+  for (size_t I = 0; I < Rates.size(); ++I) {
+    if (I > 0) ReopenAt(Rates[I]);
+    if (SendCommand("y", "", ">", Reply, BootTimeoutMs)) return true;
+  }
+  return false;
 }
 
 void TVDXModCommProt::StreamFirmware(const std::string& Data, const TFirmwareProgress& Progress) {
+  TFlagScope Streaming(FStreamingFirmware);
   if (Progress) Progress(0, Data.size());
   // The port takes bytes faster than the line carries them. The pause after each line is
   // counted from when the line's last byte has passed the wire, so the bootloader gets it even
   // while the port still holds earlier bytes.
   auto LineFreeAt = std::chrono::steady_clock::now();
   const auto ByteTime = LineTime(1);
+  const auto Send = [&](char C) {
+    LineFreeAt = std::max(LineFreeAt, std::chrono::steady_clock::now()) + ByteTime;
+    FComPort.WriteText(std::string(1, C));
+    if (C == '\r') {
+      std::this_thread::sleep_until(LineFreeAt + LinePause);
+      LineFreeAt = std::chrono::steady_clock::now();
+    }
+  };
+  char Previous = '\r';
   for (size_t I = 0; I < Data.size(); ++I) {
     const char C = Data[I];
-    if (C != '\n' && C != '\b') {
-      LineFreeAt = std::max(LineFreeAt, std::chrono::steady_clock::now()) + ByteTime;
-      FComPort.WriteText(std::string(1, C));
-      if (C == '\r') {
-        std::this_thread::sleep_until(LineFreeAt + LinePause);
-        LineFreeAt = std::chrono::steady_clock::now();
-      }
-    }
+    // The bootloader ends a record at a CR; files from Linux tools end their lines with LF.
+    if (C == '\n' && Previous != '\r') Send('\r');
+    if (C != '\n' && C != '\b') Send(C);
+    if (C != '\b') Previous = C;
     if (Progress) Progress(I + 1, Data.size());
   }
+  if (Previous != '\r' && Previous != '\n') Send('\r');
   std::this_thread::sleep_until(LineFreeAt);
 }
 
-bool TVDXModCommProt::SendFirmwareFile(const std::string& FileName,
+bool TVDXModCommProt::SendFirmwareFile(const TFirmwareImage& Image,
                                        const TFirmwareProgress& Progress) {
-  std::string Data;
-  if (!ReadFirmwareFile(FileName, Data)) return false;
   TRxDetachScope Detached(FTerminalRxDetached);
   std::lock_guard Lock(FExchangeLock);
   try {
-    StreamFirmware(Data, Progress);
+    if (!FComPort.Connected()) return false;
+    StreamFirmware(Image.Bytes(), Progress);
     std::string Reply;
     return WaitForText(&FComPort, "Programming", ">", -1, ProgrammedTimeoutMs, Reply);
   } catch (const TComPortError&) {
@@ -173,16 +200,48 @@ bool TVDXModCommProt::SendFirmwareFile(const std::string& FileName,
   }
 }
 
-bool TVDXModCommProt::SendFirmwareClassic(const std::string& FileName,
+bool TVDXModCommProt::SendFirmwareClassic(const TFirmwareImage& Image,
                                           const TFirmwareProgress& Progress) {
-  std::string Data;
-  if (!ReadFirmwareFile(FileName, Data)) return false;
   std::lock_guard Lock(FExchangeLock);
   try {
-    StreamFirmware(Data, Progress);
+    if (!FComPort.Connected()) return false;
+    StreamFirmware(Image.Bytes(), Progress);
+    return true;
+  } catch (const TComPortError&) {
+    return false;
+  }
+}
+
+bool TVDXModCommProt::ApplicationBaudrate(TModBaudrate& Baud) const {
+  Baud = FApplicationBaudrate;
+  return FApplicationBaudrateKnown;
+}
+
+bool TVDXModCommProt::ProbeBootloader() {
+  TRxDetachScope Detached(FTerminalRxDetached);
+  std::lock_guard Lock(FExchangeLock);
+  const TModBaudrate Previous = FCurrentBaudrate;
+  const bool Half = FTransferMode == tmHalfDuplex;
+  std::string Reply;
+  try {
+    if (FComPort.Connected())
+      ReopenAt(Half ? mb19200 : mb57600);
+    else {
+      SetBaudRate(Half ? mb19200 : mb57600);
+      FComPort.OpenPort();
+    }
+    FComPort.PurgeBuffers(true, true);
+    const bool Found = Half ? SendCommand("\r", "", ">", Reply, BootTimeoutMs) &&
+                                  Contains(Reply, "FLASH erase command")
+                            : SendCommand("\r", "X.A.VO.", ">", Reply, BootTimeoutMs);
+    if (Found) {
+      FApplicationBaudrateKnown = false;
+      return true;
+    }
+    ReopenAt(Previous);
   } catch (const TComPortError&) {
   }
-  return true;
+  return false;
 }
 
 void TVDXModCommProt::SetFirmwareUpdateMode(bool On) {

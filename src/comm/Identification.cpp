@@ -171,6 +171,16 @@ bool TVDXModCommProt::CheckModuleId() {
   return IdTextOfReply(Reply) == FModuleId;
 }
 
+bool TVDXModCommProt::ReadModuleId(std::string& IdText) {
+  std::string Reply, Name;
+  IdText.clear();
+  if (!PortOpen() || !SendCommand("ID" + CR, "ID", Prompt, Reply, IdTimeoutMs) ||
+      !ParseModuleId(IdTextOfReply(Reply), Name))
+    return false;
+  IdText = IdTextOfReply(Reply);
+  return true;
+}
+
 bool TVDXModCommProt::PasswordSupported() {
   std::string Reply;
   return PortOpen() && SendCommand("PASSWORD" + CR, "", Prompt, Reply, ShortTimeoutMs) &&

@@ -44,6 +44,12 @@ void TVDXModCommProt::SetPortOpen(bool Value) {
 bool TVDXModCommProt::SendCommand(const std::string& Cmd, const std::string& Echo,
                                   const std::string& Prompt, std::string& Reply, int TimeoutMs) {
   std::lock_guard Lock(FExchangeLock);
+  // A firmware transfer processes user-interface events; nothing started there may reach the
+  // bootloader between its records.
+  if (FStreamingFirmware.load()) {
+    Reply.clear();
+    return false;
+  }
   switch (FTransferMode) {
     case tmFullDuplex: return ExchangeFullDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs);
     case tmHalfDuplex: return ExchangeHalfDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs);
@@ -88,10 +94,17 @@ bool TVDXModCommProt::Connect() {
     return false;
   }
   if (!FComPort.Connected()) return false;
-  if (FFirmwareUpdateMode || !FAutoBaudDetection || FTransferMode == tmHalfDuplex) return true;
+  if (FFirmwareUpdateMode || !FAutoBaudDetection || FTransferMode == tmHalfDuplex) {
+    FApplicationBaudrate = FCurrentBaudrate;
+    FApplicationBaudrateKnown = !FFirmwareUpdateMode;
+    return true;
+  }
 
   TModBaudrate Detected;
+  FApplicationBaudrateKnown = false;
   if (!DetectBaudrate(Detected)) return false;
+  FApplicationBaudrate = Detected;
+  FApplicationBaudrateKnown = true;
   if (CheckBaudrateCmd(Detected) && FAutoSetBaudrate) return SwitchModuleBaudrate();
   return true;
 }

@@ -19,6 +19,7 @@
 #include "comm/ModViews.h"
 #include "comm/PeriodicTimer.h"
 #include "comm/ProcessSamples.h"
+#include "comm/SRecordImage.h"
 #include "comm/ThreadTimer.h"
 
 namespace vdx {
@@ -175,19 +176,31 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // ComPort().Handle() should be enabled exactly then (and follow ComPort().OnReopened).
   bool TerminalPathLive() const;
 
-  // --- Firmware update through the module's bootloader. Port errors turn into false.
+  // --- Firmware update through the module's bootloader. Port errors turn into false; a link
+  // lost on the way leaves the port closed (PortOpen() false).
   // One step of the bootloader dialogue; the terminal's receive handler is detached meanwhile.
+  // bsRunApplication comes back at ApplicationBaudrate() first, then at FixBaudrate (full duplex).
   bool BootloaderStep(TBootloaderStep Step);
-  // Streams the S-record file (after bsProgram) byte by byte, without LF and backspace, 10 ms
-  // after each CR, then waits for the bootloader's "Programming" ... ">". False when the file
-  // is missing or the bootloader did not confirm.
-  bool SendFirmwareFile(const std::string& FileName, const TFirmwareProgress& Progress = {});
-  // Streams the file the same way for the classic update in the terminal, with the receive
-  // handler attached; true when the file exists.
-  bool SendFirmwareClassic(const std::string& FileName, const TFirmwareProgress& Progress = {});
+  // Streams a checked firmware image (after bsProgram) byte by byte, without backspaces, with a
+  // CR for every line end (an LF without a CR before it becomes one, and a last record without
+  // a line end gets one), 10 ms after each CR on the wire, then waits for the bootloader's
+  // "Programming" ... ">". False when the bootloader did not confirm. While it streams, no
+  // other exchange or terminal key reaches the port.
+  bool SendFirmwareFile(const TFirmwareImage& Image, const TFirmwareProgress& Progress = {});
+  // Streams the image the same way for the classic update in the terminal, with the receive
+  // handler attached; false when the port failed.
+  bool SendFirmwareClassic(const TFirmwareImage& Image, const TFirmwareProgress& Progress = {});
   // Classic update mode: on enters the bootloader for the terminal (omTerminal), off starts the
   // application again (only while the port is open).
   void SetFirmwareUpdateMode(bool On);
+  // Looks for a bootloader already waiting on the line (a module whose update was broken off):
+  // full duplex a CR at 57600 bit/s answered by the banner "X.A.VO.", half duplex a CR at
+  // 19200 bit/s answered by the menu. True leaves the port open at the bootloader's rate; false
+  // restores the rate it had.
+  bool ProbeBootloader();
+  // The rate the module's application answered "ID" at when the link was last connected,
+  // before any "BR" switch; false when unknown (nothing answered, or only a bootloader).
+  bool ApplicationBaudrate(TModBaudrate& Baud) const;
 
   // --- Identification and reading.
   bool Identify(std::string& ModuleId);
@@ -201,6 +214,9 @@ class TVDXModCommProt : public TBaseMsgComponent {
   static bool ParseModuleId(const std::string& IdText, std::string& ModuleName);
   void GetModuleName(std::string& Name) const;
   bool CheckModuleId();
+  // Asks "ID"; true when the answer is a module ID text (name and at least three more fields),
+  // which IdText then holds. A bootloader or a silent line gives false.
+  bool ReadModuleId(std::string& IdText);
   bool PasswordSupported();
   bool SendPassword(const std::string& Password);
 
@@ -315,6 +331,11 @@ class TVDXModCommProt : public TBaseMsgComponent {
   bool FFirmwareUpdateMode = false;
   char FLastTermChar = 0;
   std::atomic<int> FTerminalRxDetached{0};  // nesting count of the bootloader steps
+  // Set while a firmware image streams: the transfer processes user-interface events, and no
+  // exchange started from there may put its bytes between the records.
+  std::atomic<bool> FStreamingFirmware{false};
+  TModBaudrate FApplicationBaudrate = mb9600;
+  bool FApplicationBaudrateKnown = false;
   std::atomic<bool> FScopePollBusy{false};
   std::atomic<TDateTime> FScopeTimeBase{NowDateTime()};
   std::atomic<int> FScopeFailCount{0};

@@ -17,7 +17,8 @@ void TVDXModCommProt::TerminalInput(char Key, std::string&) { SendTerminalChar(K
 bool TVDXModCommProt::SendTerminalChar(char Ch) {
   if (FOperatingMode.load() != omTerminal) return false;
   std::lock_guard Lock(FExchangeLock);
-  if (!FComPort.Connected()) return true;
+  // A key typed while a firmware image streams would land inside its records.
+  if (!FComPort.Connected() || FStreamingFirmware.load()) return true;
   try {
     FComPort.WriteText(std::string(1, Ch));
     // On a two-wire line the key comes back as the line's copy; the next read drops it.

@@ -1,16 +1,11 @@
 #include "params/XmlFile.h"
 
-#include <fcntl.h>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "app/AtomicFile.h"
+#include "comm/FileRead.h"
 #include "comm/TextUtil.h"
 
 namespace vdx::xml {
@@ -84,46 +79,11 @@ void RefuseUnparsedEntity(void* Ctx, const xmlChar* Name, const xmlChar* PublicI
   RefuseEntity(Ctx, Name, 0, PublicId, SystemId, nullptr);
 }
 
-bool ReadWholeFile(const std::string& FileName, std::string& Text, std::string& Error) {
-  const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Fd < 0) {
-    Error = errno == ENOENT ? FileName + " does not exist"
-                            : "cannot read " + FileName + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat St {};
-  bool Ok = fstat(Fd, &St) == 0;
-  if (Ok && !S_ISREG(St.st_mode)) {
-    Error = FileName + " is not a regular file";
-    Ok = false;
-  } else if (Ok && static_cast<unsigned long long>(St.st_size) > MaxXmlFileSize) {
-    Error = FileName + " is larger than " + std::to_string(MaxXmlFileSize >> 20) + " MiB; not read";
-    Ok = false;
-  }
-  if (Ok) {
-    Text.resize(static_cast<size_t>(St.st_size));
-    size_t Done = 0;
-    while (Done < Text.size()) {
-      const ssize_t N = read(Fd, Text.data() + Done, Text.size() - Done);
-      if (N < 0 && errno == EINTR) continue;
-      if (N <= 0) break;
-      Done += static_cast<size_t>(N);
-    }
-    Text.resize(Done);
-    Ok = Done == static_cast<size_t>(St.st_size);
-    if (!Ok) Error = "cannot read " + FileName + ": " + std::strerror(errno ? errno : EIO);
-  } else if (Error.empty()) {
-    Error = "cannot read " + FileName + ": " + std::strerror(errno);
-  }
-  close(Fd);
-  return Ok;
-}
-
 }  // namespace
 
 xmlDocPtr ReadXmlFile(const std::string& FileName, std::string& Error) {
   std::string Text;
-  if (!ReadWholeFile(FileName, Text, Error)) return nullptr;
+  if (!ReadRegularFile(FileName, MaxXmlFileSize, Text, Error)) return nullptr;
 
   xmlInitParser();
   TErrorCapture Capture(FileName);

@@ -111,23 +111,25 @@ TBootloader::TStep TBootloader::MenuKey(char C) {
 
 TBootloader::TStep TBootloader::RecordByte(char C) {
   TStep Step;
-  if (C == 'S' && !FRecord.empty()) EndRecord(Step);
-  if (FState != stRecords) return Step;
-  if (C == 'S' || (!FRecord.empty() && HexValue(C) >= 0)) {
-    if (FRecord.size() <= MaxRecord) FRecord += C;
-    // A record is complete with as many bytes as its count says, line end or not.
-    const int Hi = FRecord.size() >= 4 ? HexValue(FRecord[2]) : -1;
-    const int Lo = FRecord.size() >= 4 ? HexValue(FRecord[3]) : -1;
-    if (Hi >= 0 && Lo >= 0 && FRecord.size() == 4 + 2 * static_cast<size_t>(Hi * 16 + Lo))
-      EndRecord(Step);
-  } else if (C == '\r' || C == '\n') {
+  // A record ends at its CR; the line feed of a CR LF pair is ignored.
+  if (C == '\r') {
     if (!FRecord.empty()) EndRecord(Step);
-  } else if (C != ' ') {
-    // Anything else breaks off the transfer; what came so far is no application.
-    FState = stMenu;
-    FValid = false;
-    Step.Now = "\r\nTransfer aborted\r\n>";
+    return Step;
   }
+  if (C == '\n' || C == ' ') return Step;
+  if (C != 'S' && HexValue(C) < 0) return Abort("Transfer aborted");
+  // The line buffer holds one record; a line without its CR overflows it.
+  if (FRecord.size() >= MaxRecord) return Abort("Line too long, transfer aborted");
+  FRecord += C;
+  return Step;
+}
+
+TBootloader::TStep TBootloader::Abort(const char* Why) {
+  // What came so far is no application.
+  TStep Step;
+  FState = stMenu;
+  FValid = false;
+  Step.Now = std::string("\r\n") + Why + "\r\n>";
   return Step;
 }
 

@@ -1,6 +1,6 @@
 // The module's bootloader and the restart of its application: the menu, erasing the FLASH,
-// taking an S-record file with a check of every record, and the application's question after
-// a firmware change. Fed one received byte at a time; says what goes back on the line.
+// taking an S-record file with a check of every record (each ended by a CR), and the
+// application's question after a firmware change. Fed one received byte at a time; says what goes back on the line.
 #pragma once
 
 #include <string>
@@ -38,6 +38,8 @@ class TBootloader {
   enum TState { stOff, stMenu, stRecords, stQuestion };
   TStep MenuKey(char C);
   TStep RecordByte(char C);
+  // Breaks off the transfer, telling Why.
+  TStep Abort(const char* Why);
   TStep Question(char C);
   // Checks the record collected so far; a closing record ends the file.
   void EndRecord(TStep& Step);

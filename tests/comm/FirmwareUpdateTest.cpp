@@ -32,6 +32,13 @@ using testing::TSimLink;
 
 std::string FirmwareFile() { return testing::TestDataDir() + "/KV20FW.s19"; }
 
+// The checked image of a firmware file that must pass the check.
+TFirmwareImage Image(const std::string& File) {
+  TSRecordCheck Check = CheckSRecordFile(File);
+  EXPECT_TRUE(Check.Ok) << Check.Message();
+  return Check.Image ? std::move(*Check.Image) : *CheckSRecordFile(FirmwareFile()).Image;
+}
+
 // A link on the given line, connected as the desktop tool connects.
 std::unique_ptr<TSimLink> Link(bool Half) {
   sim::TSimOptions O;
@@ -74,7 +81,7 @@ TEST(BootloaderSteps, UpdateRunsThroughTheBootloaderAndBackToTheApplication) {
     L->Module.ClearReceivedCommands();
     std::vector<std::pair<size_t, size_t>> Progress;
     EXPECT_TRUE(L->Prot.SendFirmwareFile(
-        FirmwareFile(), [&](size_t Done, size_t Total) { Progress.emplace_back(Done, Total); }));
+        Image(FirmwareFile()), [&](size_t Done, size_t Total) { Progress.emplace_back(Done, Total); }));
     ASSERT_EQ(Progress.size(), File.size() + 1);
     EXPECT_EQ(Progress.front(), std::make_pair(size_t{0}, File.size()));
     EXPECT_EQ(Progress.back(), std::make_pair(File.size(), File.size()));
@@ -103,31 +110,16 @@ TEST(BootloaderSteps, UpdateRunsThroughTheBootloaderAndBackToTheApplication) {
   }
 }
 
-TEST(BootloaderSteps, CorruptedRecordIsRejectedAndAnotherTryWorks) {
+TEST(BootloaderSteps, LfFilesGoOutWithCrLineEndsAndTheCheckedBytesAreSent) {
   auto L = Link(false);
   testing::TTempFolder Dir;
-  std::string Bad = testing::FileText(FirmwareFile());
-  const size_t Pos = Bad.find("S1131010") + 10;
-  Bad[Pos] = Bad[Pos] == '0' ? '1' : '0';
-  std::ofstream(Dir / "bad.s19", std::ios::binary) << Bad;
-
-  EnterAndPrepare(*L);
-  EXPECT_FALSE(L->Prot.SendFirmwareFile(Dir / "bad.s19"));
-  // No valid application: the module stays in its bootloader and does not come back.
-  EXPECT_FALSE(L->Prot.BootloaderStep(bsRunApplication));
-  EXPECT_EQ(L->Module.CurrentBaudRate(), 57600);
-
-  EnterAndPrepare(*L);
-  EXPECT_TRUE(L->Prot.SendFirmwareFile(FirmwareFile()));
-  EXPECT_TRUE(L->Prot.BootloaderStep(bsRunApplication));
-}
-
-TEST(BootloaderSteps, TransferKeepsTheTerminalOffAndSendsLfFilesWithoutLineEnds) {
-  auto L = Link(false);
-  testing::TTempFolder Dir;
-  std::string Lf = testing::FileText(FirmwareFile());
-  std::erase(Lf, '\r');
-  std::ofstream(Dir / "lf.s19", std::ios::binary) << Lf;
+  const std::string Lf = testing::FileText(testing::TestDataDir() + "/srec/srec_cat-addr3.s19");
+  ASSERT_EQ(Lf.find('\r'), std::string::npos);
+  // The last record without its line end.
+  std::ofstream(Dir / "lf.s19", std::ios::binary) << Lf.substr(0, Lf.size() - 1);
+  const TFirmwareImage Checked = Image(Dir / "lf.s19");
+  // Changed on disk after the check: the checked bytes are what goes out.
+  std::ofstream(Dir / "lf.s19", std::ios::binary) << "garbage";
   TRecordingTerminal T;
   L->Prot.SetTerminal(&T);
   L->Prot.SetOperatingMode(omTerminal);
@@ -135,16 +127,30 @@ TEST(BootloaderSteps, TransferKeepsTheTerminalOffAndSendsLfFilesWithoutLineEnds)
   EnterAndPrepare(*L);
   L->Module.ClearReceivedCommands();
   // The GUI's receive notifier may fire while the transfer processes events: the detached
-  // handler takes nothing, so the bootloader's confirmation is still there to be read.
-  EXPECT_TRUE(L->Prot.SendFirmwareFile(Dir / "lf.s19", [&](size_t, size_t) {
+  // handler takes nothing, so the bootloader's confirmation is still there to be read; and an
+  // exchange or a key from there is refused, so nothing gets between the records.
+  EXPECT_TRUE(L->Prot.SendFirmwareFile(Checked, [&](size_t, size_t) {
     EXPECT_FALSE(L->Prot.TerminalPathLive());
     L->Prot.TerminalRxChar();
+    std::string Reply;
+    EXPECT_FALSE(L->Prot.SendCommand("ID\r", "ID", ">", Reply, 200));
+    L->Prot.SendTerminalChar('x');
   }));
   EXPECT_EQ(T.Shown, "");
-  // The bootloader took every record, and no line of them ended with a CR.
-  EXPECT_EQ(L->Module.ReceivedCommands(), std::vector<std::string>{});
+  // The menu keys "1" and "2" carry no CR, so they begin the first line the module heard.
+  std::string Expected = "12" + Lf;
+  std::replace(Expected.begin(), Expected.end(), '\n', '\r');
+  std::string Heard;
+  Eventually([&] {
+    Heard.clear();
+    for (const auto& Line : L->Module.ReceivedCommands()) Heard += Line;
+    return Heard == Expected;
+  });
+  EXPECT_EQ(Heard, Expected);
   EXPECT_TRUE(L->Prot.TerminalPathLive());
   L->Prot.SetTerminal(nullptr);
+  L->Prot.SetOperatingMode(omIdle);
+  EXPECT_TRUE(L->Prot.BootloaderStep(bsRunApplication));
 }
 
 TEST(BootloaderSteps, EveryLineReachesTheBootloaderWithAPauseAfterIt) {
@@ -156,7 +162,7 @@ TEST(BootloaderSteps, EveryLineReachesTheBootloaderWithAPauseAfterIt) {
   ASSERT_TRUE(L.ConnectAt(mb9600));
   EnterAndPrepare(L);
   L.Module.ClearReceivedCommands();
-  ASSERT_TRUE(L.Prot.SendFirmwareFile(FirmwareFile()));
+  ASSERT_TRUE(L.Prot.SendFirmwareFile(Image(FirmwareFile())));
   // The bootloader confirms at the last record's final digit; its CR may still be on the way.
   ASSERT_TRUE(Eventually([&] { return L.Module.ReceivedLines().size() == 7; }));
   const auto Lines = L.Module.ReceivedLines();
@@ -172,18 +178,68 @@ TEST(BootloaderSteps, EveryLineReachesTheBootloaderWithAPauseAfterIt) {
   EXPECT_GE(GapsMs[GapsMs.size() / 2], 7.0);
 }
 
-TEST(BootloaderSteps, LeavingTheBootloaderEndsAtTheFixedRate) {
-  sim::TSimOptions O;
-  O.BaudRate = 9600;
-  TSimLink L(O);
-  L.Prot.SetFixBaudrate(mb19200);
-  ASSERT_TRUE(L.Prot.Connect());  // found at 9600
-  ASSERT_EQ(L.Prot.BaudRate(), mb9600);
-  EnterAndPrepare(L);
-  ASSERT_TRUE(L.Prot.SendFirmwareFile(FirmwareFile()));
-  L.Prot.BootloaderStep(bsRunApplication);
-  EXPECT_EQ(L.Prot.BaudRate(), mb19200);
-  EXPECT_EQ(L.Prot.ComPort().BaudRate(), 19200);
+TEST(BootloaderSteps, TheApplicationIsAwaitedAtItsOwnRateThenAtTheFixedRate) {
+  struct TCase {
+    const char* Name;
+    int ModuleBps;       // the application's own rate
+    bool Detect;         // found by detection before the update
+    TModBaudrate Fix;    // the fixed rate of the settings
+    TModBaudrate Back;   // where the tool ends
+  } Cases[] = {
+      {"found at 9600, fixed 19200", 9600, true, mb19200, mb9600},
+      {"found at 57600, fixed 9600", 57600, true, mb9600, mb57600},
+      {"fixed 9600", 9600, false, mb9600, mb9600},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    sim::TSimOptions O;
+    O.BaudRate = C.ModuleBps;
+    TSimLink L(O);
+    L.Prot.SetAutoSetBaudrate(false);
+    L.Prot.SetAutoBaudDetection(C.Detect);
+    ASSERT_TRUE(L.Prot.Connect());
+    L.Prot.SetFixBaudrate(C.Fix);
+    EnterAndPrepare(L);
+    ASSERT_TRUE(L.Prot.SendFirmwareFile(Image(FirmwareFile())));
+    EXPECT_TRUE(L.Prot.BootloaderStep(bsRunApplication));
+    EXPECT_EQ(L.Prot.BaudRate(), C.Back);
+    EXPECT_EQ(L.Prot.FixBaudrate(), C.Fix);  // the setting stays
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string Id;
+    EXPECT_TRUE(L.Prot.Identify(Id));
+  }
+}
+
+TEST(BootloaderSteps, LeavingWithoutAChangeAnswersNoQuestion) {
+  auto L = Link(false);
+  ASSERT_TRUE(L->Prot.BootloaderStep(bsStart));
+  L->Module.ClearReceivedCommands();
+  EXPECT_TRUE(L->Prot.BootloaderStep(bsRunApplication));
+  // "G", then the tool's "ID" and its CR: no "y" in front of it.
+  ASSERT_TRUE(Eventually([&] { return !L->Module.ReceivedCommands().empty(); }));
+  EXPECT_EQ(L->Module.ReceivedCommands().back(), "GID\r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::string Id;
+  EXPECT_TRUE(L->Prot.Identify(Id));
+}
+
+TEST(BootloaderSteps, AWaitingBootloaderIsFound) {
+  for (const bool Half : {false, true}) {
+    SCOPED_TRACE(Half ? "half duplex" : "full duplex");
+    auto L = Link(Half);
+    EXPECT_FALSE(L->Prot.ProbeBootloader());  // the application answers, not a bootloader
+    EXPECT_EQ(L->Prot.BaudRate(), Half ? mb19200 : mb9600);
+    ASSERT_TRUE(L->Prot.BootloaderStep(bsStart));
+    ASSERT_TRUE(L->Prot.BootloaderStep(bsErase));
+    // Another run of the tool, after the first was killed: closed port, the default rate.
+    L->Prot.SetPortOpen(false);
+    L->Prot.SetBaudRate(Half ? mb19200 : mb9600);
+    EXPECT_TRUE(L->Prot.ProbeBootloader());
+    EXPECT_EQ(L->Prot.BaudRate(), Half ? mb19200 : mb57600);
+    TModBaudrate Rate;
+    EXPECT_FALSE(L->Prot.ApplicationBaudrate(Rate));
+    EXPECT_TRUE(L->Prot.BootloaderStep(bsErase));
+  }
 }
 
 TEST(BootloaderSteps, SilentBootloaderFailsTheStartAndRestoresTheRate) {
@@ -195,14 +251,12 @@ TEST(BootloaderSteps, SilentBootloaderFailsTheStartAndRestoresTheRate) {
   EXPECT_EQ(L->Prot.ComPort().BaudRate(), 9600);
 }
 
-TEST(BootloaderSteps, StepsNeedAnOpenPortAndTransfersAFile) {
+TEST(BootloaderSteps, StepsAndTransfersNeedAnOpenPort) {
   TSimLink L;
   for (const TBootloaderStep Step : {bsErase, bsProgram, bsRunApplication})
     EXPECT_FALSE(L.Prot.BootloaderStep(Step)) << Step;
-  EXPECT_FALSE(L.Prot.SendFirmwareFile(FirmwareFile()));  // no port
-  ASSERT_TRUE(L.ConnectAt(mb9600));
-  EXPECT_FALSE(L.Prot.SendFirmwareFile(testing::TestDataDir() + "/missing.s19"));
-  EXPECT_FALSE(L.Prot.SendFirmwareClassic(testing::TestDataDir() + "/missing.s19"));
+  EXPECT_FALSE(L.Prot.SendFirmwareFile(Image(FirmwareFile())));  // no port
+  EXPECT_FALSE(L.Prot.SendFirmwareClassic(Image(FirmwareFile())));
   EXPECT_TRUE(L.Module.ReceivedCommands().empty());
 }
 
@@ -223,7 +277,7 @@ TEST(ClassicFirmwareUpdate, TechnicianDrivesTheMenuInTheTerminal) {
   T.Type("2");
   ASSERT_TRUE(T.ShowUntil(L->Prot, "Program")) << T.Shown;
   // The receive handler stays attached: the GUI processes its events after every byte.
-  EXPECT_TRUE(L->Prot.SendFirmwareClassic(FirmwareFile(),
+  EXPECT_TRUE(L->Prot.SendFirmwareClassic(Image(FirmwareFile()),
                                           [&](size_t, size_t) { L->Prot.TerminalRxChar(); }));
   ASSERT_TRUE(T.ShowUntil(L->Prot, ">")) << T.Shown;
   EXPECT_NE(T.Shown.find("Programming OK"), std::string::npos);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "service/SRecordFile.h"
+#include "comm/SRecordImage.h"
 
 using namespace vdx;
 using fuzz::Check;
@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     return 0;
   }
   Check(Result.Line == 0 && Result.Reason.empty(), "an accepted file carries a refusal");
+  Check(Result.Image && Result.Image->Bytes() == Text, "the image is not the file's bytes");
 
   bool HaveData = false;
   int LastType = -1;

@@ -17,6 +17,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
+#include "comm/SRecordImage.h"
 #include "service/RtfCodec.h"
 #include "service/ui/FWUpdateDlg.h"
 #include "service/ui/VDXPTerminal.h"
@@ -192,13 +193,23 @@ void TVDXMainForm::MMISendFirmwareClick() {
   Request.Filters = kFirmwareFilters;
   Request.DefaultSuffix = QStringLiteral("s19");
   const QString FileName = AskFileName(Request, this);
-  if (FileName.isEmpty() || !FirmwareFileSound(FileName)) return;
+  if (FileName.isEmpty()) return;
+  const TSRecordCheck Check = CheckSRecordFile(FileName.toStdString());
+  if (!Check.Ok) {
+    ShowMessage(TMessageKind::Error, QString::fromStdString(Check.Message()));
+    return;
+  }
+  bool Sent;
   {
     TBusyCursor Busy;
     // The bootloader's answers keep coming to the terminal while the file goes out.
-    FModProt->SendFirmwareClassic(FileName.toStdString(),
-                                  [](size_t, size_t) { QCoreApplication::processEvents(); });
+    Sent = FModProt->SendFirmwareClassic(*Check.Image,
+                                         [](size_t, size_t) { QCoreApplication::processEvents(); });
   }
+  if (!Sent)
+    ShowMessage(TMessageKind::Error,
+                QStringLiteral("The firmware file was not sent completely: the link to the module "
+                               "failed."));
   UpdateTerminalRx();
   Settings.SetFirmwarePath((QFileInfo(FileName).absolutePath() + QLatin1Char('/')).toStdString());
 }

@@ -18,9 +18,7 @@
 #include "app/ui/BusyCursor.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/MessageService.h"
-#include "comm/LocalTime.h"
 #include "comm/ModCommProt.h"
-#include "service/SRecordFile.h"
 
 namespace vdx::ui {
 
@@ -34,6 +32,20 @@ QLabel* NewLabel(const QString& Text, const char* Name, QWidget* Parent) {
   Label->setObjectName(QString::fromLatin1(Name));
   return Label;
 }
+
+QString FromText(const std::string& Text) { return QString::fromStdString(Text); }
+
+// Marks a step as running for its scope: the dialog refuses to close meanwhile.
+class TStepScope {
+ public:
+  explicit TStepScope(bool& Running) : FRunning(Running) { FRunning = true; }
+  ~TStepScope() { FRunning = false; }
+  TStepScope(const TStepScope&) = delete;
+  TStepScope& operator=(const TStepScope&) = delete;
+
+ private:
+  bool& FRunning;
+};
 
 QPushButton* NewButton(const QString& Caption, const char* Name, QWidget* Parent) {
   auto* Button = new QPushButton(Caption, Parent);
@@ -127,7 +139,7 @@ TFWUpdateDlg::TFWUpdateDlg(QWidget* Parent) : QDialog(Parent) {
   connect(FC.BtnStart, &QPushButton::clicked, this, [this] { BtnStartClick(); });
   connect(FC.BtnErase, &QPushButton::clicked, this, [this] { BtnEraseClick(); });
   connect(FC.BtnProgram, &QPushButton::clicked, this, [this] { BtnProgramClick(); });
-  connect(FC.BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
+  connect(FC.BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(FC.BtnRestore, &QPushButton::clicked, this, [this] { BtnRestoreClick(); });
 }
 
@@ -139,38 +151,62 @@ bool TFWUpdateDlg::Execute(TVDXModCommProt* Prot, const QString& LastFile, bool 
 
 bool TFWUpdateDlg::Prepare(TVDXModCommProt* Prot, const QString& LastFile, bool ShortMode) {
   FProt = Prot;
-  FFirmwareFile.clear();
+  FUpdate.reset();
   FC.LEditFWFile->clear();
   FShortMode = ShortMode;
-  FEraseTag = 0;
-  FCancelTag = 0;
+  FStepRunning = false;
   FC.BtnCancel->setEnabled(true);
   FC.ProgressBar->hide();
-  if (LastFile.endsWith(QStringLiteral(".s19")) && QFileInfo::exists(LastFile)) {
-    FFirmwareFile = LastFile;
-    FC.LEditFWFile->setText(LastFile);
-    FC.LEditFWFile->setCursorPosition(LastFile.size());
-  }
   FC.ErrLabelStartUpdate->hide();
   SetStatus(QString(), false);
   FC.StatusInfoLabel->hide();
   FC.BtnCancel->setText(QStringLiteral("Cancel"));
-  FBackup = {};
   SetBackupInfo(QString(), false);
-  FC.BackupInfoLabel->hide();
   FC.BtnRestore->hide();
   FC.BtnRestore->setEnabled(true);
   if (!Prot) return false;
+
+  TFirmwareUpdate::THooks Hooks;
+  Hooks.Identify = [this] {
+    std::string Id;
+    return FIdentify ? FIdentify() : FProt->Identify(Id);
+  };
+  Hooks.GoOnWithoutBackup = [this](const std::string& Reason) { return AskGoOnWithoutBackup(Reason); };
+  Hooks.OnNote = [this](const std::string& Text) {
+    SetBackupInfo(FromText(Text), !FUpdate->Backup().Saved);
+    QApplication::processEvents();
+  };
+  // The step texts belong to the one-click update; step mode shows the buttons' states.
+  if (ShortMode)
+    Hooks.OnStatus = [this](const std::string& Text) {
+      SetStatus(FromText(Text), false);
+      FC.StatusInfoLabel->show();
+      QApplication::processEvents();
+    };
+  Hooks.OnProgress = [this](size_t Done, size_t Total) { ShowProgress(Done, Total); };
+  FUpdate = std::make_unique<TFirmwareUpdate>(*Prot, AppDataFolder(), std::move(Hooks));
+  if (LastFile.endsWith(QStringLiteral(".s19")) && QFileInfo::exists(LastFile))
+    SelectFirmware(LastFile, false);
+
   FC.BtnStart->setVisible(!ShortMode);
   FC.BtnErase->setVisible(!ShortMode);
   if (ShortMode) {
     FC.NB->setCurrentIndex(pgMain);
-    FC.BtnProgram->setEnabled(FirmwareFileExists());
+    FC.BtnProgram->setEnabled(FUpdate->FileReady());
   } else {
     for (QPushButton* Button : {FC.BtnStart, FC.BtnErase, FC.BtnProgram}) Button->setEnabled(false);
     FC.NB->setCurrentIndex(pgKey);
   }
   return true;
+}
+
+QString TFWUpdateDlg::FirmwareFile() const {
+  return FUpdate ? FromText(FUpdate->FileName()) : QString();
+}
+
+const TParameterBackup& TFWUpdateDlg::Backup() const {
+  static const TParameterBackup None;
+  return FUpdate ? FUpdate->Backup() : None;
 }
 
 void TFWUpdateDlg::showEvent(QShowEvent* Event) {
@@ -200,26 +236,6 @@ void TFWUpdateDlg::SecKeyPressed(QKeyCombination Key) {
   FC.BtnStart->setFocus();
 }
 
-bool TFWUpdateDlg::FirmwareFileExists() const {
-  return !FFirmwareFile.isEmpty() && QFileInfo::exists(FFirmwareFile);
-}
-
-bool FirmwareFileSound(const QString& FileName) {
-  const TSRecordCheck Check = CheckSRecordFile(FileName.toStdString());
-  if (Check.Ok) return true;
-  const QString Where = Check.Line > 0 ? QStringLiteral(" in line %1").arg(Check.Line) : QString();
-  ShowMessage(TMessageKind::Error,
-              QStringLiteral("The firmware file \"%1\" is damaged%2: %3. Nothing was sent to "
-                             "the module.")
-                  .arg(FileName, Where, QString::fromStdString(Check.Reason)));
-  return false;
-}
-
-bool TFWUpdateDlg::SelectedFileSound(bool AllowNone) const {
-  if (FFirmwareFile.isEmpty() && AllowNone) return true;
-  return FirmwareFileSound(FFirmwareFile);
-}
-
 void TFWUpdateDlg::SetStatus(const QString& Text, bool Error) {
   FC.StatusInfoLabel->setStyleSheet(QString::fromLatin1(Error ? kRed : kGreen));
   FC.StatusInfoLabel->setText(Text);
@@ -231,100 +247,123 @@ void TFWUpdateDlg::SetBackupInfo(const QString& Text, bool Error) {
   FC.BackupInfoLabel->setVisible(!Text.isEmpty());
 }
 
-void TFWUpdateDlg::BackUpParameters() {
-  if (FBackup.Saved) return;
-  FBackup = SaveParameterBackup(*FProt, AppDataFolder(), LocalNow());
-  SetBackupInfo(QString::fromStdString(FBackup.Message), !FBackup.Saved);
-  QApplication::processEvents();
+void TFWUpdateDlg::ShowFailure() {
+  SetStatus(FromText(FUpdate->Failure()), true);
+  FC.StatusInfoLabel->setWordWrap(true);
+  FC.StatusInfoLabel->show();
 }
 
-void TFWUpdateDlg::BtnRestoreClick() {
-  FC.BtnRestore->setEnabled(false);
-  FC.BtnCancel->setEnabled(false);
-  const QString File = QString::fromStdString(FBackup.FileName);
-  bool Restored = false;
-  {
-    TBusyCursor Busy;
-    std::string Id;
-    if (FIdentify ? FIdentify() : FProt->Identify(Id)) {
-      const uint8_t Result = RestoreParameterBackup(*FProt, FBackup.FileName);
-      Restored = Result == irDone;
-      SetBackupInfo(
-          QString::fromStdString(RestoreMessage(Result, FBackup.FileName, FProt->FileError())),
-          !Restored);
-    } else {
-      SetBackupInfo(QStringLiteral("The module could not be identified; nothing was restored. "
-                                   "The backup stays in \"%1\".")
-                        .arg(File),
-                    true);
-    }
-  }
-  FC.BtnRestore->setEnabled(!Restored);
-  FC.BtnCancel->setEnabled(true);
-  FC.BtnCancel->setFocus();
+void TFWUpdateDlg::ShowProgress(size_t Done, size_t Total) {
+  if (FC.ProgressBar->maximum() != static_cast<int>(Total))
+    FC.ProgressBar->setRange(0, static_cast<int>(Total));
+  FC.ProgressBar->setValue(static_cast<int>(Done));
+  FC.ProgressBar->show();
+  QCoreApplication::processEvents();
+}
+
+bool TFWUpdateDlg::AskGoOnWithoutBackup(const std::string& Reason) {
+  return ShowMessage(TMessageKind::Warning,
+                     FromText(Reason) +
+                         QStringLiteral(".\nWithout a backup the module's parameters are lost "
+                                        "when the new firmware resets them. Update the firmware "
+                                        "without a parameter backup?"),
+                     TMessageButtons::YesNo) == QMessageBox::Yes;
 }
 
 void TFWUpdateDlg::FocusIfEnabled(QPushButton* Button) {
   if (Button->isVisible() && Button->isEnabled()) Button->setFocus();
 }
 
+void TFWUpdateDlg::UpdateStepButtons() {
+  const bool Ready = FUpdate->FileReady();
+  if (FShortMode) {
+    FC.BtnProgram->setEnabled(Ready);
+    return;
+  }
+  // A module is erased only with a checked file at hand.
+  FC.BtnErase->setEnabled(FUpdate->InBootloader() && !FUpdate->Erased() &&
+                          !FUpdate->Programmed() && Ready);
+  FC.BtnProgram->setEnabled(FUpdate->Erased() && Ready);
+}
+
+void TFWUpdateDlg::SelectFirmware(const QString& FileName, bool MessageOnRefusal) {
+  if (FUpdate->SelectFile(FileName.toStdString())) {
+    FC.LEditFWFile->setText(FileName);
+    FC.LEditFWFile->setCursorPosition(FileName.size());
+    return;
+  }
+  FC.LEditFWFile->clear();
+  if (MessageOnRefusal) {
+    ShowMessage(TMessageKind::Error, FromText(FUpdate->FileRefusal()));
+  } else {
+    SetStatus(FromText(FUpdate->FileRefusal()), true);
+    FC.StatusInfoLabel->setWordWrap(true);
+    FC.StatusInfoLabel->show();
+  }
+}
+
 void TFWUpdateDlg::SBtnSelFWFileClick() {
   TFileDialogRequest Request;
   Request.Kind = TFileDialogRequest::fdOpen;
-  const QString Folder = QFileInfo(FFirmwareFile).absolutePath();
-  Request.Directory = !FFirmwareFile.isEmpty() && QDir(Folder).exists() ? Folder : FToolFolder;
+  const QString Current = FirmwareFile();
+  const QString Folder = QFileInfo(Current).absolutePath();
+  Request.Directory = !Current.isEmpty() && QDir(Folder).exists() ? Folder : FToolFolder;
   Request.Filters = {QStringLiteral("Firmware - Files (*.s19)"), QStringLiteral("All (*.*)")};
   Request.DefaultSuffix = QStringLiteral("s19");
   const QString File = AskFileName(Request, this);
   if (File.isEmpty()) return;
-  if (!QFileInfo::exists(File)) {
+  if (QFileInfo::exists(File)) {
+    SelectFirmware(File, true);
+  } else {
     FC.LEditFWFile->clear();
-    FFirmwareFile.clear();
-    return;
+    FUpdate->ClearFile();
   }
-  FC.LEditFWFile->setText(File);
-  FC.LEditFWFile->setCursorPosition(File.size());
-  FFirmwareFile = File;
-  FC.BtnProgram->setEnabled(FEraseTag == 1 || FShortMode);
+  UpdateStepButtons();
+  FocusIfEnabled(FC.BtnErase);
   FocusIfEnabled(FC.BtnProgram);
 }
 
 void TFWUpdateDlg::BtnStartClick() {
-  if (!SelectedFileSound(true)) return;
   FC.BtnCancel->setEnabled(false);
   FC.ErrLabelStartUpdate->hide();
+  FC.StatusInfoLabel->hide();
   QApplication::processEvents();
-  bool Ok;
+  TStartResult Result;
   {
+    TStepScope Step(FStepRunning);
     TBusyCursor Busy;
-    BackUpParameters();
-    Ok = FProt->BootloaderStep(bsStart);
+    Result = FUpdate->Start();
   }
-  FC.BtnErase->setEnabled(Ok);
-  if (Ok) FCancelTag = 1;
+  const bool Ok = Result == srEntered || Result == srFoundWaiting;
   FC.BtnCancel->setEnabled(true);
   FC.BtnStart->setEnabled(!Ok);
-  FC.ErrLabelStartUpdate->setVisible(!Ok);
+  UpdateStepButtons();
+  if (Result == srNotEntered || Result == srNoModule) {
+    FC.ErrLabelStartUpdate->setText(FromText(FUpdate->Failure()));
+    FC.ErrLabelStartUpdate->show();
+  } else if (!Ok) {
+    ShowFailure();
+  }
   FocusIfEnabled(FC.BtnErase);
 }
 
 void TFWUpdateDlg::BtnEraseClick() {
-  if (!SelectedFileSound(true)) return;
   FC.BtnCancel->setEnabled(false);
   FC.BtnErase->setEnabled(false);
+  FC.StatusInfoLabel->hide();
   bool Ok;
   {
+    TStepScope Step(FStepRunning);
     TBusyCursor Busy;
-    Ok = FProt->BootloaderStep(bsErase);
+    Ok = FUpdate->Erase();
   }
-  if (Ok) {
-    FEraseTag = 1;
-    FC.BtnProgram->setEnabled(FirmwareFileExists());
-    FocusIfEnabled(FC.BtnProgram);
-  } else {
-    FC.BtnErase->setEnabled(true);
+  UpdateStepButtons();
+  if (!Ok) {
+    FC.BtnErase->setEnabled(FUpdate->InBootloader() && FUpdate->FileReady());
+    ShowFailure();
   }
   FC.BtnCancel->setEnabled(true);
+  FocusIfEnabled(FC.BtnProgram);
 }
 
 void TFWUpdateDlg::BtnProgramClick() {
@@ -334,43 +373,22 @@ void TFWUpdateDlg::BtnProgramClick() {
     ProgramStepMode();
 }
 
-bool TFWUpdateDlg::SendFirmware() {
-  FC.ProgressBar->setRange(0, 0);
-  FC.ProgressBar->setValue(0);
-  FC.ProgressBar->show();
-  const bool Ok =
-      FProt->SendFirmwareFile(FFirmwareFile.toStdString(), [this](size_t Done, size_t Total) {
-        if (FC.ProgressBar->maximum() != static_cast<int>(Total))
-          FC.ProgressBar->setRange(0, static_cast<int>(Total));
-        FC.ProgressBar->setValue(static_cast<int>(Done));
-        QCoreApplication::processEvents();
-      });
-  FC.ProgressBar->hide();
-  return Ok;
-}
-
 void TFWUpdateDlg::ProgramStepMode() {
   FC.BtnProgram->setEnabled(false);
-  if (!SelectedFileSound(false)) {
-    FC.BtnProgram->setEnabled(FirmwareFileExists());
-    return;
-  }
-  TBusyCursor Busy;
-  if (!FProt->BootloaderStep(bsProgram)) return;
   FC.BtnCancel->setEnabled(false);
-  if (SendFirmware()) {
-    if (FProt->BootloaderStep(bsRunApplication)) {
+  FC.StatusInfoLabel->hide();
+  {
+    TStepScope Step(FStepRunning);
+    TBusyCursor Busy;
+    if (FUpdate->Program() && FUpdate->RunApplication()) {
       FC.BtnCancel->setText(QStringLiteral("Finish"));
-      FCancelTag = 0;
-      FC.BtnRestore->setVisible(FBackup.Saved);
+      FC.BtnRestore->setVisible(FUpdate->Backup().Saved);
     } else {
       FC.BtnCancel->setText(QStringLiteral("Cancel"));
+      ShowFailure();
     }
-  } else {
-    // A lost line or a bootloader that did not confirm: the module still needs a firmware.
-    SetStatus(QStringLiteral("Programming failed! The firmware was not taken completely."), true);
-    FC.StatusInfoLabel->show();
   }
+  FC.ProgressBar->hide();
   FC.BtnCancel->setEnabled(true);
   FC.BtnCancel->setFocus();
 }
@@ -382,47 +400,66 @@ void TFWUpdateDlg::ProgramShortMode() {
   FC.BtnCancel->setText(QStringLiteral("Cancel"));
   FC.BtnCancel->setEnabled(false);
   QApplication::processEvents();
-  bool Ok = SelectedFileSound(false);
-  if (Ok) {
+  bool Ok;
+  {
+    TStepScope Step(FStepRunning);
     TBusyCursor Busy;
-    BackUpParameters();
-    SetStatus(QStringLiteral("starting!"), false);
-    FC.StatusInfoLabel->show();
-    Ok = FProt->BootloaderStep(bsStart);
-    if (Ok) {
-      SetStatus(QStringLiteral("erasing!"), false);
-      bool Sent = true;
-      if (FProt->BootloaderStep(bsErase) && FProt->BootloaderStep(bsProgram)) {
-        SetStatus(QStringLiteral("programming!"), false);
-        Sent = SendFirmware();
-        if (Sent)
-          SetStatus(QStringLiteral("Ready!"), false);
-        else
-          SetStatus(QStringLiteral("Programming failed! The firmware was not taken completely."),
-                    true);
-      }
-      Ok = FProt->BootloaderStep(bsRunApplication);
-      if (!Ok && Sent) SetStatus(QStringLiteral("checksum error!"), true);
-    } else {
-      FC.ErrLabelStartUpdate->show();
-    }
+    Ok = FUpdate->Run();
   }
+  FC.ProgressBar->hide();
   if (Ok) {
     FC.StatusInfoLabel->hide();
     accept();
     return;
   }
+  const TStartResult Started = FUpdate->StartResult();
+  if (Started == srNotEntered || Started == srNoModule) {
+    FC.ErrLabelStartUpdate->setText(FromText(FUpdate->Failure()));
+    FC.ErrLabelStartUpdate->show();
+  } else {
+    ShowFailure();
+  }
   FC.BtnCancel->setEnabled(true);
-  FC.BtnProgram->setEnabled(true);
+  FC.BtnProgram->setEnabled(FUpdate->FileReady());
   FC.BtnProgram->setFocus();
 }
 
-void TFWUpdateDlg::BtnCancelClick() {
-  if (FCancelTag == 1) {
+void TFWUpdateDlg::BtnRestoreClick() {
+  FC.BtnRestore->setEnabled(false);
+  FC.BtnCancel->setEnabled(false);
+  bool Restored;
+  {
+    TStepScope Step(FStepRunning);
     TBusyCursor Busy;
-    FProt->BootloaderStep(bsRunApplication);
+    Restored = FUpdate->Restore();
   }
-  reject();
+  SetBackupInfo(FromText(FUpdate->RestoreText()), !Restored);
+  FC.BtnRestore->setEnabled(!Restored);
+  FC.BtnCancel->setEnabled(true);
+  FC.BtnCancel->setFocus();
+}
+
+void TFWUpdateDlg::reject() {
+  if (FStepRunning) {
+    SetStatus(QStringLiteral("Please wait: the step must end first."), true);
+    FC.StatusInfoLabel->show();
+    return;
+  }
+  if (FUpdate && FUpdate->InBootloader()) {
+    FC.BtnCancel->setEnabled(false);
+    SetStatus(QStringLiteral("Leaving the bootloader, waiting for the module..."), false);
+    FC.StatusInfoLabel->show();
+    QApplication::processEvents();
+    bool Back;
+    {
+      TStepScope Step(FStepRunning);
+      TBusyCursor Busy;
+      Back = FUpdate->Cancel();
+    }
+    FC.BtnCancel->setEnabled(true);
+    if (!Back) ShowMessage(TMessageKind::Error, FromText(FUpdate->Failure()));
+  }
+  QDialog::reject();
 }
 
 }  // namespace vdx::ui

@@ -1,8 +1,8 @@
-// The firmware update dialog: behind a key page for service staff, it drives the module's
-// bootloader step by step (Start, Erase, Program) or, in short mode, in one click, and sends
-// the chosen S-record file. A damaged file is refused before the module is touched. Before the
-// bootloader is entered the identified module's parameters are saved, and after a finished
-// update they can be written back.
+// The firmware update dialog: behind a key page for service staff, it runs the update procedure
+// step by step (Start, Erase, Program) or, in short mode, in one click, and shows its texts. A
+// damaged file is refused when it is chosen; Erase needs a checked file. While a step runs the
+// dialog cannot be closed (Esc and the close button say so), so it stays modal; between steps
+// closing it leaves the bootloader first.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +10,9 @@
 #include <QString>
 #include <functional>
 
-#include "params/ParameterBackup.h"
+#include <memory>
+
+#include "service/FirmwareUpdate.h"
 
 class QLabel;
 class QLineEdit;
@@ -25,10 +27,6 @@ class TVDXModCommProt;
 }
 
 namespace vdx::ui {
-
-// True when FileName is a sound S-record file; otherwise tells the user which line is damaged
-// and returns false. Runs before anything of the file reaches the bootloader.
-bool FirmwareFileSound(const QString& FileName);
 
 class TFWUpdateDlg : public QDialog {
  public:
@@ -60,7 +58,8 @@ class TFWUpdateDlg : public QDialog {
   // The preparation of Execute without showing the dialog.
   bool Prepare(TVDXModCommProt* Prot, const QString& LastFile, bool ShortMode);
 
-  const QString& FirmwareFile() const { return FFirmwareFile; }
+  // The checked file selected, empty when none.
+  QString FirmwareFile() const;
   const TControls& Controls() const { return FC; }
   // Starting folder of the file selection when the selected file's folder does not exist.
   void SetToolFolder(const QString& Folder) { FToolFolder = Folder; }
@@ -68,7 +67,13 @@ class TFWUpdateDlg : public QDialog {
   // protocol component identifies it alone.
   void SetIdentifyAction(std::function<bool()> Identify) { FIdentify = std::move(Identify); }
   // The parameter backup of this run of the dialog.
-  const TParameterBackup& Backup() const { return FBackup; }
+  const TParameterBackup& Backup() const;
+  // True while a step runs; the dialog does not close then.
+  bool StepRunning() const { return FStepRunning; }
+
+  // Esc, the close button and "Cancel": refused while a step runs; otherwise the bootloader is
+  // left first when this run entered it.
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -82,28 +87,25 @@ class TFWUpdateDlg : public QDialog {
   void BtnProgramClick();
   void ProgramStepMode();
   void ProgramShortMode();
-  void BtnCancelClick();
-  // Saves the parameters once per run of the dialog, before the bootloader is first entered.
-  void BackUpParameters();
   void BtnRestoreClick();
+  // Takes FileName as the firmware file when it passes the check; Refusal tells how a refusal
+  // is shown (a message box, or the status label for the stored file).
+  void SelectFirmware(const QString& FileName, bool MessageOnRefusal);
+  void UpdateStepButtons();
+  bool AskGoOnWithoutBackup(const std::string& Reason);
   void SetBackupInfo(const QString& Text, bool Error);
-  // Sends the firmware file with the progress bar moving; false when the transfer failed.
-  bool SendFirmware();
-  // FirmwareFileSound for the selected file; with AllowNone also true when none is selected.
-  bool SelectedFileSound(bool AllowNone) const;
-  bool FirmwareFileExists() const;
   void SetStatus(const QString& Text, bool Error);
+  void ShowFailure();
+  void ShowProgress(size_t Done, size_t Total);
   void FocusIfEnabled(QPushButton* Button);
 
   TControls FC;
   TVDXModCommProt* FProt = nullptr;
-  QString FFirmwareFile;
+  std::unique_ptr<TFirmwareUpdate> FUpdate;
   QString FToolFolder;
   std::function<bool()> FIdentify;
-  TParameterBackup FBackup;
   bool FShortMode = false;
-  int FEraseTag = 0;   // 1 after a successful erase in this run
-  int FCancelTag = 0;  // 1 while the bootloader entered by "Start" must be left on cancel
+  bool FStepRunning = false;
 };
 
 }  // namespace vdx::ui

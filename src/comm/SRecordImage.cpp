@@ -1,7 +1,8 @@
-#include "service/SRecordFile.h"
+#include "comm/SRecordImage.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+
+#include "comm/FileRead.h"
 
 namespace vdx {
 
@@ -14,9 +15,24 @@ int HexDigit(char C) {
   return -1;
 }
 
+// Empty when every byte of Record is printable ASCII, otherwise the fault naming the byte.
+std::string TextFault(const std::string& Record) {
+  for (const char C : Record) {
+    const auto U = static_cast<unsigned char>(C);
+    if (U >= 0x20 && U < 0x7F) continue;
+    char Text[80];
+    std::snprintf(Text, sizeof Text, "byte 0x%02X is not plain ASCII text (another encoding?)", U);
+    return Text;
+  }
+  return {};
+}
+
 // Empty when Record is sound, otherwise what is wrong with it.
 std::string RecordFault(const std::string& Record, int& Type) {
   static const int AddressBytes[10] = {2, 2, 3, 4, -1, 2, 3, 4, 3, 2};
+  if (std::string Fault = TextFault(Record); !Fault.empty()) return Fault;
+  if (Record.size() > MaxSRecordLength)
+    return "line longer than " + std::to_string(MaxSRecordLength) + " characters";
   if (Record.size() < 2 || Record[0] != 'S' || Record[1] < '0' || Record[1] > '9' ||
       AddressBytes[Record[1] - '0'] < 0)
     return "unknown record type";
@@ -46,11 +62,20 @@ TSRecordCheck Bad(int Line, std::string Reason) {
 
 }  // namespace
 
-TSRecordCheck CheckSRecordText(const std::string& Data) {
+std::string TSRecordCheck::Message() const {
+  if (Ok) return {};
+  const std::string File = "The firmware file \"" + FFileName + "\"";
+  const std::string Fault = Line > 0 ? " is damaged in line " + std::to_string(Line) + ": " + Reason
+                                     : " cannot be read: " + Reason;
+  return File + Fault + ". Nothing was sent to the module.";
+}
+
+TSRecordCheck CheckSRecordText(std::string Data, std::string FileName) {
   bool HaveData = false, Closed = false;
   int LineNo = 0;
   size_t Pos = 0;
-  while (Pos < Data.size()) {
+  TSRecordCheck Result;
+  while (Pos < Data.size() && Result.Reason.empty()) {
     size_t End = Data.find_first_of("\r\n", Pos);
     if (End == std::string::npos) End = Data.size();
     const std::string Record = Data.substr(Pos, End - Pos);
@@ -59,26 +84,31 @@ TSRecordCheck CheckSRecordText(const std::string& Data) {
     if (Pos < Data.size() && Data[Pos] == '\r') ++Pos;
     if (Pos < Data.size() && Data[Pos] == '\n') ++Pos;
     if (Record.empty()) continue;
-    if (Closed) return Bad(LineNo, "record after the closing record");
     int Type = -1;
-    if (std::string Fault = RecordFault(Record, Type); !Fault.empty())
-      return Bad(LineNo, std::move(Fault));
+    if (Closed)
+      Result = Bad(LineNo, "record after the closing record");
+    else if (std::string Fault = RecordFault(Record, Type); !Fault.empty())
+      Result = Bad(LineNo, std::move(Fault));
     HaveData = HaveData || (Type >= 1 && Type <= 3);
     Closed = Type >= 7;
   }
-  if (!HaveData) return Bad(LineNo + 1, "no data record");
-  if (!Closed) return Bad(LineNo + 1, "closing record missing");
-  TSRecordCheck Result;
-  Result.Ok = true;
+  if (Result.Reason.empty() && !HaveData) Result = Bad(LineNo + 1, "no data record");
+  if (Result.Reason.empty() && !Closed) Result = Bad(LineNo + 1, "closing record missing");
+  if (Result.Reason.empty()) {
+    Result.Ok = true;
+    Result.Image = TFirmwareImage(FileName, std::move(Data));
+  }
+  Result.FFileName = std::move(FileName);
   return Result;
 }
 
 TSRecordCheck CheckSRecordFile(const std::string& FileName) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In.is_open()) return Bad(0, "the file cannot be read");
-  const std::string Data{std::istreambuf_iterator<char>(In), {}};
-  if (In.bad()) return Bad(0, "the file cannot be read");
-  return CheckSRecordText(Data);
+  std::string Data, Error;
+  if (ReadRegularFile(FileName, MaxFirmwareFileSize, Data, Error))
+    return CheckSRecordText(std::move(Data), FileName);
+  TSRecordCheck Result = Bad(0, std::move(Error));
+  Result.FFileName = FileName;
+  return Result;
 }
 
 }  // namespace vdx

@@ -1,0 +1,68 @@
+#include "comm/FileRead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vdx {
+
+namespace {
+
+std::string SizeText(size_t Bytes) {
+  return Bytes >= (size_t{1} << 20) ? std::to_string(Bytes >> 20) + " MiB"
+                                    : std::to_string(Bytes >> 10) + " KiB";
+}
+
+}  // namespace
+
+bool ReadRegularFile(const std::string& FileName, size_t MaxBytes, std::string& Text,
+                     std::string& Error) {
+  Text.clear();
+  // Non-blocking, so that opening a FIFO without a writer returns at once; fstat then refuses it.
+  const int Fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (Fd < 0) {
+    Error = errno == ENOENT ? FileName + " does not exist"
+                            : "cannot read " + FileName + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat St {};
+  bool Ok = fstat(Fd, &St) == 0;
+  if (!Ok) {
+    Error = "cannot read " + FileName + ": " + std::strerror(errno);
+  } else if (!S_ISREG(St.st_mode)) {
+    Error = FileName + " is not a regular file";
+    Ok = false;
+  } else if (static_cast<unsigned long long>(St.st_size) > MaxBytes) {
+    Error = FileName + " is larger than " + SizeText(MaxBytes) + "; not read";
+    Ok = false;
+  }
+  if (Ok) {
+    // One byte more than the size tells whether the file grew while it was read.
+    Text.resize(static_cast<size_t>(St.st_size) + 1);
+    size_t Done = 0;
+    int ReadErrno = 0;
+    while (Done < Text.size()) {
+      const ssize_t N = read(Fd, Text.data() + Done, Text.size() - Done);
+      if (N < 0 && errno == EINTR) continue;
+      if (N < 0) ReadErrno = errno;
+      if (N <= 0) break;
+      Done += static_cast<size_t>(N);
+    }
+    Text.resize(Done);
+    if (ReadErrno != 0) {
+      Error = "cannot read " + FileName + ": " + std::strerror(ReadErrno);
+      Ok = false;
+    } else if (Done != static_cast<size_t>(St.st_size)) {
+      Error = "cannot read " + FileName + ": it changed while it was read";
+      Ok = false;
+    }
+  }
+  close(Fd);
+  if (!Ok) Text.clear();
+  return Ok;
+}
+
+}  // namespace vdx
