@@ -11,6 +11,8 @@
 
 namespace vdx {
 
+const char* const BootloaderMenuText = "FLASH erase command";
+
 namespace {
 
 constexpr int BootTimeoutMs = 3000;
@@ -110,7 +112,7 @@ bool TVDXModCommProt::EnterBootloader() {
     FComPort.OpenPort();
     if (FTransferMode == tmHalfDuplex)
       return SendCommand("BOOTLOADER\r", "BOOTLOADER", ">", Reply, BootTimeoutMs) &&
-             Contains(Reply, "FLASH erase command");
+             Contains(Reply, BootloaderMenuText);
     WriteBeforeRateChange("BOOTLOADER\r");
   } catch (const TComPortError&) {
     return false;
@@ -232,7 +234,7 @@ bool TVDXModCommProt::ProbeBootloader() {
     }
     FComPort.PurgeBuffers(true, true);
     const bool Found = Half ? SendCommand("\r", "", ">", Reply, BootTimeoutMs) &&
-                                  Contains(Reply, "FLASH erase command")
+                                  Contains(Reply, BootloaderMenuText)
                             : SendCommand("\r", "X.A.VO.", ">", Reply, BootTimeoutMs);
     if (Found) {
       FApplicationBaudrateKnown = false;

@@ -174,7 +174,9 @@ bool TVDXModCommProt::CheckModuleId() {
 bool TVDXModCommProt::ReadModuleId(std::string& IdText) {
   std::string Reply, Name;
   IdText.clear();
+  // A bootloader may echo the letters and answer the CR with its menu.
   if (!PortOpen() || !SendCommand("ID" + CR, "ID", Prompt, Reply, IdTimeoutMs) ||
+      Reply.find(BootloaderMenuText) != std::string::npos ||
       !ParseModuleId(IdTextOfReply(Reply), Name))
     return false;
   IdText = IdTextOfReply(Reply);

@@ -29,6 +29,9 @@ enum TOperatingMode { omIdle = 0, omTerminal = 1, omMonitor = 2, omScope = 3 };
 // The bootloader's steps driven by the firmware update.
 enum TBootloaderStep { bsStart = 0, bsRunApplication = 1, bsErase = 2, bsProgram = 3 };
 
+// A line of the bootloader's menu, by which its answers are told from the application's.
+extern const char* const BootloaderMenuText;
+
 // Progress of a firmware transfer: Done of Total bytes of the file handled. Called before the
 // first byte and after every byte, so a GUI can move its progress bar and process its events.
 using TFirmwareProgress = std::function<void(size_t Done, size_t Total)>;
@@ -215,7 +218,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   void GetModuleName(std::string& Name) const;
   bool CheckModuleId();
   // Asks "ID"; true when the answer is a module ID text (name and at least three more fields),
-  // which IdText then holds. A bootloader or a silent line gives false.
+  // which IdText then holds. A bootloader (its menu in the answer) or a silent line gives false.
   bool ReadModuleId(std::string& IdText);
   bool PasswordSupported();
   bool SendPassword(const std::string& Password);

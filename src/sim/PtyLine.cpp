@@ -38,7 +38,7 @@ int BaudRateOfSpeed(unsigned Speed) {
 
 bool TPtyLine::Open(int BaudRate, std::string& Error) {
   Close();
-  FMaster = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  FMaster = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (FMaster < 0) {
     Error = SysError("posix_openpt");
     return false;
@@ -51,7 +51,7 @@ bool TPtyLine::Open(int BaudRate, std::string& Error) {
     return false;
   }
   FSlavePath = Name;
-  FSlave = open(Name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  FSlave = open(Name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (FSlave < 0) {
     Error = SysError(("open " + FSlavePath).c_str());
     Close();

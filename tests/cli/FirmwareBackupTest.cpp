@@ -74,20 +74,30 @@ TEST_F(FirmwareBackupTest, TheBackupRestoresEveryValueAfterTheUpdate) {
   EXPECT_EQ(Values(M), Before);
 }
 
-// A module that cannot be identified has no backup: that is said, and --restore refuses to
-// start an update it could not undo.
-TEST_F(FirmwareBackupTest, WithoutAnIdentifiedModuleThereIsNoBackupToRestore) {
+// A module that cannot be identified has no backup: that is said, and the update does not start
+// unless --no-backup says so.
+TEST_F(FirmwareBackupTest, WithoutABackupTheUpdateNeedsNoBackup) {
   TEnvScope Env({{"appdata", Settings()}});
   sim::TSimOptions NoReadout;
   NoReadout.ModuleType = "noreadout";
   sim::TModuleSim& M = Module(NoReadout);
-  const TRun R = Run("firmware " + FirmwareFile() + " --yes --restore" + At9600());
-  EXPECT_EQ(R.Exit, 1);
-  EXPECT_NE(R.Err.find("vdxctl: No parameter backup: no module is identified\n"), std::string::npos)
-      << R.Err;
-  EXPECT_NE(R.Err.find("--restore needs a parameter backup; nothing was sent"), std::string::npos);
+  for (const char* Restore : {"", " --restore"}) {
+    const TRun R = Run("firmware " + FirmwareFile() + " --yes" + Restore + At9600());
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_NE(R.Err.find("No parameter backup: no module is identified\n"), std::string::npos)
+        << R.Err;
+    EXPECT_NE(R.Err.find("vdxctl: the update did not start; --no-backup updates without a "
+                         "parameter backup\n"),
+              std::string::npos)
+        << R.Err;
+  }
   for (const auto& Line : M.ReceivedCommands()) EXPECT_NE(Line, "BOOTLOADER\r");
   EXPECT_FALSE(std::filesystem::exists(Settings() + "/Xavo/backups"));
+
+  const TRun R = Run("firmware " + FirmwareFile() + " --yes --no-backup" + At9600());
+  EXPECT_EQ(R.Exit, 0) << R.Err;
+  EXPECT_TRUE(std::find(M.ReceivedCommands().begin(), M.ReceivedCommands().end(),
+                        "BOOTLOADER\r") != M.ReceivedCommands().end());
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // vdxctl firmware and terminal against the virtual module.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "SimLink.h"
 #include "VdxctlFixture.h"
 
 namespace vdx::testing {
 namespace {
+
+using testing::TSimLink;
 
 std::string FirmwareFile() { return TestDataDir() + "/KV20FW.s19"; }
 
@@ -30,18 +35,69 @@ TEST_F(VdxctlTest, FirmwareUpdateRunsTheBootloaderSteps) {
   EXPECT_EQ(M.CurrentBaudRate(), 9600);
 }
 
-TEST_F(VdxctlTest, FirmwareRefusesBeforeSendingAnything) {
+// Files made by Linux tools end their lines with LF and come in three address sizes; each is
+// programmed, its records reaching the bootloader with CR line ends.
+TEST_F(VdxctlTest, FirmwareFromLinuxToolsIsProgrammed) {
   const struct {
+    const char* File;
+    const char* Closing;
+  } Cases[] = {
+      {"srec_cat-addr2.s19", "S9031000EC\r"},
+      {"srec_cat-addr3.s19", "S804001000EB\r"},
+      {"srec_cat-addr4.s19", "S70500001000EA\r"},
+      {"objcopy.s19", "S9030000FC\r"},
+  };
+  sim::TModuleSim& M = Module();
+  for (const auto& C : Cases) {
+    M.ClearReceivedCommands();
+    const TRun R = Run("firmware " + TestDataDir() + "/srec/" + C.File + " --yes" + At9600());
+    EXPECT_EQ(R.Exit, 0) << C.File << "\n" << R.Err;
+    EXPECT_TRUE(Heard(M, C.Closing)) << C.File;
+  }
+}
+
+// Every damaged file is refused before the port is opened: the module hears nothing.
+TEST_F(VdxctlTest, FirmwareRefusesBeforeSendingAnything) {
+  const std::string Good = FileText(FirmwareFile());
+  const std::string FirstData = Good.substr(Good.find("S1"), Good.find("\r\n", Good.find("S1")) -
+                                                                 Good.find("S1"));
+  std::string Utf16 = "\xFF\xFE";
+  for (char C : Good) Utf16 += std::string{C, '\0'};
+  std::string BadSum = Good;
+  BadSum[Good.find("S1") + 10] ^= 1;
+  const struct {
+    std::string Name, Text, Err;
+  } Damaged[] = {
+      {"checksum", BadSum, "is damaged in line 2: checksum error"},
+      {"length", "S1141000" + FirstData.substr(8) + "\r\nS9031000EC\r\n",
+       "is damaged in line 1: wrong record length"},
+      {"garbage", "Hello, module!\n", "is damaged in line 1: unknown record type"},
+      {"empty", "", "is damaged in line 1: no data record"},
+      {"utf16", Utf16, "is damaged in line 1: byte 0xFF is not plain ASCII text"},
+      {"longline", FirstData + std::string(500, '0') + "\nS9031000EC\n",
+       "is damaged in line 1: line longer than 514 characters"},
+      {"aftertheend", Good + FirstData + "\r\n",
+       "is damaged in line 8: record after the closing record"},
+  };
+  struct TCase {
     std::string Args;
     int Exit;
     std::string Err;
-  } Cases[] = {
+  };
+  std::vector<TCase> Cases = {
       {"firmware " + FirmwareFile(), 2, "needs --yes"},  // no terminal to ask
       {"firmware --yes", 2, "usage: vdxctl firmware FILE"},
       {"firmware a.s19 b.s19 --yes", 2, "usage: vdxctl firmware FILE"},
-      {"firmware " + TestDataDir() + "/missing.s19 --yes", 3, "cannot read"},
-      {"firmware " + TestDataDir() + " --yes", 3, "cannot read"},
+      {"firmware " + FirmwareFile() + " --yes --restore --no-backup", 2,
+       "--restore needs a parameter backup"},
+      {"firmware " + TestDataDir() + "/missing.s19 --yes", 3, "does not exist"},
+      {"firmware " + TestDataDir() + " --yes", 3, "is not a regular file"},
   };
+  for (const auto& D : Damaged) {
+    const std::string File = (FDir / (D.Name + ".s19")).string();
+    std::ofstream(File, std::ios::binary) << D.Text;
+    Cases.push_back({"firmware " + File + " --yes", 3, "\"" + File + "\" " + D.Err});
+  }
   sim::TModuleSim& M = Module();
   for (const auto& C : Cases) {
     const TRun R = Run(C.Args + At9600());
@@ -57,9 +113,72 @@ TEST_F(VdxctlTest, FirmwareWithASilentBootloaderFailsToStart) {
   EXPECT_EQ(R.Exit, 1);
   EXPECT_EQ(R.Out, "");
   EXPECT_NE(R.Err.find("vdxctl: Firmware update could not start! Check port settings or "
-                       "availability of the bootloader. Restart the module and try it again! \n"),
+                       "availability of the bootloader. Restart the module and try it again! "
+                       "The module's state is unknown; switch the module off and on, then try "
+                       "again.\n"),
             std::string::npos)
       << R.Err;
+}
+
+// The tool was killed after erasing; another run with the default settings finds the waiting
+// bootloader and finishes, on both kinds of line.
+TEST_F(VdxctlTest, FirmwareFinishesAnUpdateLeftInTheBootloader) {
+  for (const bool Half : {false, true}) {
+    SCOPED_TRACE(Half ? "half duplex" : "full duplex");
+    sim::TSimOptions O;
+    O.HalfDuplex = Half;
+    O.BaudRate = Half ? 19200 : 9600;
+    TSimLink L(O);
+    if (Half) L.Prot.SetTransferMode(tmHalfDuplex);
+    ASSERT_TRUE(Half ? L.Prot.Connect() : L.ConnectAt(mb9600));
+    ASSERT_TRUE(L.Prot.BootloaderStep(bsStart));
+    ASSERT_TRUE(L.Prot.BootloaderStep(bsErase));
+    L.Prot.SetPortOpen(false);
+
+    const TRun R = Run("firmware " + FirmwareFile() + " --yes --port " + L.Module.SlavePath() +
+                       (Half ? " --half-duplex" : ""));
+    EXPECT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_EQ(R.Err.rfind("The module waits in its bootloader; no parameter backup is "
+                          "possible.\nerasing!\n",
+                          0),
+              0u)
+        << R.Err;
+    EXPECT_EQ(L.Module.CurrentBaudRate(), Half ? 19200 : 9600);
+  }
+}
+
+// The line goes while the file is sent: the lost link is said, never "checksum error!".
+TEST_F(VdxctlTest, FirmwareSaysALostLink) {
+  // 300 records of 16 bytes take over three seconds with the pause after each.
+  std::string Text;
+  char Record[64];
+  for (unsigned Address = 0x1000; Address < 0x1000 + 300 * 16; Address += 16) {
+    unsigned Sum = 0x13 + (Address >> 8) + (Address & 0xFF);
+    std::snprintf(Record, sizeof Record, "S113%04X", Address);
+    Text += Record;
+    for (unsigned I = 0; I < 16; ++I) {
+      std::snprintf(Record, sizeof Record, "%02X", I);
+      Text += Record;
+      Sum += I;
+    }
+    std::snprintf(Record, sizeof Record, "%02X\r\n", ~Sum & 0xFF);
+    Text += Record;
+  }
+  const std::string File = (FDir / "big.s19").string();
+  std::ofstream(File, std::ios::binary) << Text + "S9031000EC\r\n";
+  sim::TModuleSim& M = Module();
+  std::thread Cut([&M] {
+    for (int I = 0; I < 1000 && !Heard(M, "S1131640000102030405060708090A0B0C0D0E0F1E\r"); ++I)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    M.Stop();
+  });
+  const TRun R = Run("firmware " + File + " --yes" + At9600());
+  Cut.join();
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_NE(R.Err.find("vdxctl: The link to the module was lost. The module's state is unknown"),
+            std::string::npos)
+      << R.Err;
+  EXPECT_EQ(R.Err.find("checksum error!"), std::string::npos) << R.Err;
 }
 
 TEST_F(VdxctlTest, TerminalSendsKeysAndShowsTheModule) {
