@@ -324,13 +324,13 @@ void TFWUpdateDlg::SBtnSelFWFileClick() {
 }
 
 void TFWUpdateDlg::BtnStartClick() {
-  FC.BtnCancel->setEnabled(false);
-  FC.ErrLabelStartUpdate->hide();
-  FC.StatusInfoLabel->hide();
-  QApplication::processEvents();
   TStartResult Result;
   {
     TStepScope Step(FStepRunning);
+    FC.BtnCancel->setEnabled(false);
+    FC.ErrLabelStartUpdate->hide();
+    FC.StatusInfoLabel->hide();
+    QApplication::processEvents();
     TBusyCursor Busy;
     Result = FUpdate->Start();
   }
@@ -399,10 +399,10 @@ void TFWUpdateDlg::ProgramShortMode() {
   FC.StatusInfoLabel->hide();
   FC.BtnCancel->setText(QStringLiteral("Cancel"));
   FC.BtnCancel->setEnabled(false);
-  QApplication::processEvents();
   bool Ok;
   {
     TStepScope Step(FStepRunning);
+    QApplication::processEvents();
     TBusyCursor Busy;
     Ok = FUpdate->Run();
   }
@@ -446,13 +446,13 @@ void TFWUpdateDlg::reject() {
     return;
   }
   if (FUpdate && FUpdate->InBootloader()) {
-    FC.BtnCancel->setEnabled(false);
-    SetStatus(QStringLiteral("Leaving the bootloader, waiting for the module..."), false);
-    FC.StatusInfoLabel->show();
-    QApplication::processEvents();
     bool Back;
     {
       TStepScope Step(FStepRunning);
+      FC.BtnCancel->setEnabled(false);
+      SetStatus(QStringLiteral("Leaving the bootloader, waiting for the module..."), false);
+      FC.StatusInfoLabel->show();
+      QApplication::processEvents();
       TBusyCursor Busy;
       Back = FUpdate->Cancel();
     }
