@@ -31,6 +31,20 @@ struct TSimLink {
     return Prot.Connect();
   }
 
+  // A module on a full-duplex line at 9600 bit/s, or on a half-duplex line (always 19200).
+  static sim::TSimOptions OnLine(bool HalfDuplex) {
+    sim::TSimOptions Options;
+    Options.HalfDuplex = HalfDuplex;
+    Options.BaudRate = HalfDuplex ? 19200 : 9600;
+    return Options;
+  }
+  // Connects as the desktop tool does on that line: a fixed 9600 bit/s, or half duplex.
+  bool ConnectOnLine(bool HalfDuplex) {
+    if (!HalfDuplex) return ConnectAt(mb9600);
+    Prot.SetTransferMode(tmHalfDuplex);
+    return Prot.Connect();
+  }
+
   // Connects at 9600 bit/s and identifies the module.
   bool Identify() {
     std::string Id;

@@ -125,12 +125,8 @@ TEST_F(VdxctlTest, FirmwareWithASilentBootloaderFailsToStart) {
 TEST_F(VdxctlTest, FirmwareFinishesAnUpdateLeftInTheBootloader) {
   for (const bool Half : {false, true}) {
     SCOPED_TRACE(Half ? "half duplex" : "full duplex");
-    sim::TSimOptions O;
-    O.HalfDuplex = Half;
-    O.BaudRate = Half ? 19200 : 9600;
-    TSimLink L(O);
-    if (Half) L.Prot.SetTransferMode(tmHalfDuplex);
-    ASSERT_TRUE(Half ? L.Prot.Connect() : L.ConnectAt(mb9600));
+    TSimLink L(TSimLink::OnLine(Half));
+    ASSERT_TRUE(L.ConnectOnLine(Half));
     ASSERT_TRUE(L.Prot.BootloaderStep(bsStart));
     ASSERT_TRUE(L.Prot.BootloaderStep(bsErase));
     L.Prot.SetPortOpen(false);

@@ -41,17 +41,21 @@ TFirmwareImage Image(const std::string& File) {
 
 // A link on the given line, connected as the desktop tool connects.
 std::unique_ptr<TSimLink> Link(bool Half) {
-  sim::TSimOptions O;
-  O.HalfDuplex = Half;
-  O.BaudRate = Half ? 19200 : 9600;
-  auto L = std::make_unique<TSimLink>(O);
-  if (Half) {
-    L->Prot.SetTransferMode(tmHalfDuplex);
-    EXPECT_TRUE(L->Prot.Connect());
-  } else {
-    EXPECT_TRUE(L->ConnectAt(mb9600));
-  }
+  auto L = std::make_unique<TSimLink>(TSimLink::OnLine(Half));
+  EXPECT_TRUE(L->ConnectOnLine(Half));
   return L;
+}
+
+// The module's received lines joined, once they are Expected or after three seconds: the
+// last record may still be on its way through the line when the transfer returns.
+std::string HeardText(const TSimLink& L, const std::string& Expected) {
+  std::string Heard;
+  Eventually([&] {
+    Heard.clear();
+    for (const auto& Line : L.Module.ReceivedCommands()) Heard += Line;
+    return Heard == Expected;
+  });
+  return Heard;
 }
 
 // Start, erase and the program request, as the dialog's buttons run them.
@@ -85,18 +89,11 @@ TEST(BootloaderSteps, UpdateRunsThroughTheBootloaderAndBackToTheApplication) {
     ASSERT_EQ(Progress.size(), File.size() + 1);
     EXPECT_EQ(Progress.front(), std::make_pair(size_t{0}, File.size()));
     EXPECT_EQ(Progress.back(), std::make_pair(File.size(), File.size()));
-    // The records went out in file order with CR line ends only. The last record may still be
-    // on its way through the line when the transfer returns.
+    // The records went out in file order with CR line ends only.
     // The menu keys "1" and "2" carry no CR, so they begin the first line the module heard.
     std::string Expected = "12" + File;
     std::erase(Expected, '\n');
-    std::string Heard;
-    Eventually([&] {
-      Heard.clear();
-      for (const auto& Line : L->Module.ReceivedCommands()) Heard += Line;
-      return Heard == Expected;
-    });
-    EXPECT_EQ(Heard, Expected);
+    EXPECT_EQ(HeardText(*L, Expected), Expected);
 
     EXPECT_TRUE(L->Prot.BootloaderStep(bsRunApplication));
     EXPECT_EQ(L->Prot.BaudRate(), AppRate);
@@ -140,13 +137,7 @@ TEST(BootloaderSteps, LfFilesGoOutWithCrLineEndsAndTheCheckedBytesAreSent) {
   // The menu keys "1" and "2" carry no CR, so they begin the first line the module heard.
   std::string Expected = "12" + Lf;
   std::replace(Expected.begin(), Expected.end(), '\n', '\r');
-  std::string Heard;
-  Eventually([&] {
-    Heard.clear();
-    for (const auto& Line : L->Module.ReceivedCommands()) Heard += Line;
-    return Heard == Expected;
-  });
-  EXPECT_EQ(Heard, Expected);
+  EXPECT_EQ(HeardText(*L, Expected), Expected);
   EXPECT_TRUE(L->Prot.TerminalPathLive());
   L->Prot.SetTerminal(nullptr);
   L->Prot.SetOperatingMode(omIdle);

@@ -26,18 +26,10 @@ bool HeardLine(const sim::TModuleSim& M, const std::string& Line) {
   return false;
 }
 
-sim::TSimOptions Line(bool Half) {
-  sim::TSimOptions O;
-  O.HalfDuplex = Half;
-  O.BaudRate = Half ? 19200 : 9600;
-  return O;
-}
-
 // A link as a new run of the tool has it: default settings (baud detection on), port open.
-void Fresh(TSimLink& L, bool Half) {
+void Fresh(TSimLink& L) {
   L.Prot.SetAutoBaudDetection(true);
   L.Prot.SetAutoSetBaudrate(true);
-  if (Half) L.Prot.SetTransferMode(tmHalfDuplex);
   L.Prot.SetPortOpen(true);
 }
 
@@ -109,15 +101,14 @@ TEST(FirmwareUpdate, AModuleLeftInItsBootloaderIsFoundAndProgrammed) {
   for (const bool Half : {false, true}) {
     SCOPED_TRACE(Half ? "half duplex" : "full duplex");
     testing::TTempFolder Settings;
-    TSimLink L(Line(Half));
-    if (Half) L.Prot.SetTransferMode(tmHalfDuplex);
-    ASSERT_TRUE(Half ? L.Prot.Connect() : L.ConnectAt(mb9600));
+    TSimLink L(TSimLink::OnLine(Half));
+    ASSERT_TRUE(L.ConnectOnLine(Half));
     ASSERT_TRUE(L.Prot.BootloaderStep(bsStart));
     ASSERT_TRUE(L.Prot.BootloaderStep(bsErase));
     L.Prot.SetPortOpen(false);
     L.Prot.SetBaudRate(Half ? mb19200 : mb9600);
     L.Prot.SetFixBaudrate(mb9600);
-    Fresh(L, Half);
+    Fresh(L);
 
     std::vector<std::string> Notes, Statuses;
     TFirmwareUpdate::THooks Hooks;

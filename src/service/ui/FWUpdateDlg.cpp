@@ -35,16 +35,28 @@ QLabel* NewLabel(const QString& Text, const char* Name, QWidget* Parent) {
 
 QString FromText(const std::string& Text) { return QString::fromStdString(Text); }
 
-// Marks a step as running for its scope: the dialog refuses to close meanwhile.
+const char* const kWaitText = "Please wait: the step must end first.";
+
+// Marks a step as running for its scope: the dialog refuses to close meanwhile. The notice
+// that a close was refused goes with the step unless the step showed another text.
 class TStepScope {
  public:
-  explicit TStepScope(bool& Running) : FRunning(Running) { FRunning = true; }
-  ~TStepScope() { FRunning = false; }
+  TStepScope(bool& Running, QLabel* Status) : FRunning(Running), FStatus(Status) {
+    FRunning = true;
+  }
+  ~TStepScope() {
+    FRunning = false;
+    if (FStatus->text() == QLatin1String(kWaitText)) {
+      FStatus->clear();
+      FStatus->hide();
+    }
+  }
   TStepScope(const TStepScope&) = delete;
   TStepScope& operator=(const TStepScope&) = delete;
 
  private:
   bool& FRunning;
+  QLabel* FStatus;
 };
 
 QPushButton* NewButton(const QString& Caption, const char* Name, QWidget* Parent) {
@@ -221,6 +233,11 @@ bool TFWUpdateDlg::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == FC.LBoxSecKeyInput && Event->type() == QEvent::KeyPress &&
       FC.NB->currentIndex() == pgKey) {
     const auto* Key = static_cast<QKeyEvent*>(Event);
+    // Esc closes the dialog from the key page as from anywhere else.
+    if (Key->key() == Qt::Key_Escape) {
+      reject();
+      return true;
+    }
     // The keypad flag says where a key sits, not which modifiers are held.
     SecKeyPressed(
         QKeyCombination(Key->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(Key->key())));
@@ -326,7 +343,7 @@ void TFWUpdateDlg::SBtnSelFWFileClick() {
 void TFWUpdateDlg::BtnStartClick() {
   TStartResult Result;
   {
-    TStepScope Step(FStepRunning);
+    TStepScope Step(FStepRunning, FC.StatusInfoLabel);
     FC.BtnCancel->setEnabled(false);
     FC.ErrLabelStartUpdate->hide();
     FC.StatusInfoLabel->hide();
@@ -353,7 +370,7 @@ void TFWUpdateDlg::BtnEraseClick() {
   FC.StatusInfoLabel->hide();
   bool Ok;
   {
-    TStepScope Step(FStepRunning);
+    TStepScope Step(FStepRunning, FC.StatusInfoLabel);
     TBusyCursor Busy;
     Ok = FUpdate->Erase();
   }
@@ -378,7 +395,7 @@ void TFWUpdateDlg::ProgramStepMode() {
   FC.BtnCancel->setEnabled(false);
   FC.StatusInfoLabel->hide();
   {
-    TStepScope Step(FStepRunning);
+    TStepScope Step(FStepRunning, FC.StatusInfoLabel);
     TBusyCursor Busy;
     if (FUpdate->Program() && FUpdate->RunApplication()) {
       FC.BtnCancel->setText(QStringLiteral("Finish"));
@@ -401,7 +418,7 @@ void TFWUpdateDlg::ProgramShortMode() {
   FC.BtnCancel->setEnabled(false);
   bool Ok;
   {
-    TStepScope Step(FStepRunning);
+    TStepScope Step(FStepRunning, FC.StatusInfoLabel);
     QApplication::processEvents();
     TBusyCursor Busy;
     Ok = FUpdate->Run();
@@ -429,7 +446,7 @@ void TFWUpdateDlg::BtnRestoreClick() {
   FC.BtnCancel->setEnabled(false);
   bool Restored;
   {
-    TStepScope Step(FStepRunning);
+    TStepScope Step(FStepRunning, FC.StatusInfoLabel);
     TBusyCursor Busy;
     Restored = FUpdate->Restore();
   }
@@ -441,14 +458,14 @@ void TFWUpdateDlg::BtnRestoreClick() {
 
 void TFWUpdateDlg::reject() {
   if (FStepRunning) {
-    SetStatus(QStringLiteral("Please wait: the step must end first."), true);
+    SetStatus(QString::fromLatin1(kWaitText), true);
     FC.StatusInfoLabel->show();
     return;
   }
   if (FUpdate && FUpdate->InBootloader()) {
     bool Back;
     {
-      TStepScope Step(FStepRunning);
+      TStepScope Step(FStepRunning, FC.StatusInfoLabel);
       FC.BtnCancel->setEnabled(false);
       SetStatus(QStringLiteral("Leaving the bootloader, waiting for the module..."), false);
       FC.StatusInfoLabel->show();
