@@ -267,8 +267,9 @@ TEST(ClassicFirmwareUpdate, TechnicianDrivesTheMenuInTheTerminal) {
   ASSERT_TRUE(T.ShowUntil(L->Prot, "erased\r\n>")) << T.Shown;
   T.Type("2");
   ASSERT_TRUE(T.ShowUntil(L->Prot, "Program")) << T.Shown;
-  // The receive handler stays attached: the GUI processes its events after every byte.
-  EXPECT_TRUE(L->Prot.SendFirmwareClassic(Image(FirmwareFile()),
+  // The receive handler stays attached: the GUI processes its events after every byte. A file
+  // with LF line ends goes out with a CR after each record, as the bootloader needs.
+  EXPECT_TRUE(L->Prot.SendFirmwareClassic(Image(testing::TestDataDir() + "/srec/objcopy.s19"),
                                           [&](size_t, size_t) { L->Prot.TerminalRxChar(); }));
   ASSERT_TRUE(T.ShowUntil(L->Prot, ">")) << T.Shown;
   EXPECT_NE(T.Shown.find("Programming OK"), std::string::npos);
