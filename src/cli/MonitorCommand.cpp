@@ -113,7 +113,8 @@ int RunMonitor(const TCliOptions& Options) {
   P.SetOperatingMode(omMonitor);
 
   const auto Finished = [&] {
-    return TInterruptScope::Interrupted() || P.PollingStopped() != 0 ||
+    // Output nobody reads any more (a closed pipe) ends the run as Ctrl-C does.
+    return TInterruptScope::Interrupted() || P.PollingStopped() != 0 || std::ferror(stdout) ||
            (Options.Count && Cycles >= *Options.Count);
   };
   while (!Finished()) Main.ProcessFor(100, Finished);

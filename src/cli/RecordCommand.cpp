@@ -171,7 +171,9 @@ int RunRecord(const TCliOptions& Options) {
   P.StartScopeSampling(Interval);
   const auto End =
       std::chrono::steady_clock::now() + std::chrono::seconds(Options.DurationS.value_or(0));
+  // Recording into standard output that nobody reads any more (a closed pipe) ends the run.
   while (!TInterruptScope::Interrupted() && P.ScopeSampling() &&
+         !(Options.Out.empty() && LostLines > 0) &&
          (!Options.DurationS || std::chrono::steady_clock::now() < End))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   P.StopScopeSampling();

@@ -170,7 +170,8 @@ int RunTerminal(const TCliOptions& Options) {
 
   bool InputOpen = true, Lost = false;
   char Previous = 0;
-  while (!Lost) {
+  // Output nobody reads any more (a closed pipe) ends the session.
+  while (!Lost && !std::ferror(stdout)) {
     pollfd Fds[2] = {{P.ComPort().Handle(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const int N = poll(Fds, InputOpen ? 2 : 1, InputOpen ? -1 : QuietEndMs);
     if (N < 0 && errno == EINTR) continue;

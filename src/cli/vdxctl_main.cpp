@@ -1,5 +1,6 @@
 // vdxctl: the command-line companion of the desktop tool, on the same protocol core.
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,8 +12,23 @@
 
 using namespace vdx::cli;
 
+namespace {
+
+// A command's exit code once its output is out: output that could not be written (a closed
+// pipe, a full disk) makes a done command a failed file write.
+int AfterOutput(int Code) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return Code;
+  PrintError("the output could not be written completely (closed pipe or full disk)");
+  return Code == exDone ? exFileFailed : Code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A closed output pipe must not end a run mid-step: a write to it fails instead, the output
+  // stops, and the module step in progress (a write, a firmware transfer) finishes.
+  std::signal(SIGPIPE, SIG_IGN);
   vdx::BindPortMessages(vdx::ExecutableDir() + "/locale");
 
   TCliOptions Options;
@@ -25,25 +41,25 @@ int main(int argc, char** argv) {
   }
   if (Options.Help) {
     std::fputs(UsageText, stdout);
-    return exDone;
+    return AfterOutput(exDone);
   }
   if (Options.Version) {
     std::printf("vdxctl %s\n", VDX_VERSION);
-    return exDone;
+    return AfterOutput(exDone);
   }
   struct TCommand {
     const char* Name;
     int (*Run)(const TCliOptions&);
   };
   static const TCommand Commands[] = {
-      {"ports", RunPorts},     {"identify", RunIdentify}, {"password", RunPassword},
-      {"get", RunGet},         {"set", RunSet},           {"save", RunSave},
-      {"default", RunDefault}, {"loadback", RunLoadBack}, {"remote", RunRemote},
-      {"export", RunExport},   {"import", RunImport},     {"diff", RunDiff},
-      {"offline", RunOffline}, {"monitor", RunMonitor},   {"record", RunRecord},
+      {"ports", RunPorts},       {"identify", RunIdentify}, {"password", RunPassword},
+      {"get", RunGet},           {"set", RunSet},           {"save", RunSave},
+      {"default", RunDefault},   {"loadback", RunLoadBack}, {"remote", RunRemote},
+      {"export", RunExport},     {"import", RunImport},     {"diff", RunDiff},
+      {"offline", RunOffline},   {"monitor", RunMonitor},   {"record", RunRecord},
       {"firmware", RunFirmware}, {"terminal", RunTerminal}};
   for (const auto& C : Commands)
-    if (Options.Command == C.Name) return C.Run(Options);
+    if (Options.Command == C.Name) return AfterOutput(C.Run(Options));
   PrintError("unknown command '" + Options.Command + "'");
   std::fprintf(stderr, "Try 'vdxctl --help'.\n");
   return exUsage;

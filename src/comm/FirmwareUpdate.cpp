@@ -259,7 +259,8 @@ void TVDXModCommProt::SetFirmwareUpdateMode(bool On) {
       if (FTransferMode == tmHalfDuplex) {
         SendCommand("BOOTLOADER\r", "BOOTLOADER", ">", Reply, BootTimeoutMs);
         // The bootloader's menu without the echoed command.
-        if (FTerminal && Reply.size() > 10) FTerminal->DisplayText(std::string_view(Reply).substr(10));
+        if (FTerminal && Reply.size() > 10)
+          FTerminal->DisplayText(std::string_view(Reply).substr(10));
       } else {
         WriteBeforeRateChange("BOOTLOADER\r");
         ReopenAt(mb57600);

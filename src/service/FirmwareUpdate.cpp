@@ -117,7 +117,8 @@ TStartResult TFirmwareUpdate::Start() {
 
 bool TFirmwareUpdate::Erase() {
   FFailureWhat.clear();
-  if (!FInBootloader) return Fail("The bootloader has not been entered; nothing was erased.", FWhere);
+  if (!FInBootloader)
+    return Fail("The bootloader has not been entered; nothing was erased.", FWhere);
   if (!FImage)
     return Fail("No checked firmware file is selected; nothing was erased.", mwBootloader);
   Status("erasing!");
@@ -183,8 +184,9 @@ bool TFirmwareUpdate::Restore() {
     return false;
   }
   if (!IdentifyModule()) {
-    FRestoreText = "The module could not be identified; nothing was restored. The backup stays in \"" +
-                   FBackup.FileName + "\".";
+    FRestoreText =
+        "The module could not be identified; nothing was restored. The backup stays in \"" +
+        FBackup.FileName + "\".";
     return false;
   }
   const uint8_t Result = RestoreParameterBackup(FProt, FBackup.FileName);

@@ -28,11 +28,11 @@ extern const char* const StartFailedText;
 
 // How Start ended.
 enum TStartResult {
-  srEntered,        // the bootloader was entered from the application
-  srFoundWaiting,   // no application answered; a bootloader was found waiting
-  srNoBackup,       // the backup failed and the user did not go on without it
-  srNotEntered,     // the bootloader did not answer "BOOTLOADER"
-  srNoModule,       // neither an application nor a bootloader answered
+  srEntered,       // the bootloader was entered from the application
+  srFoundWaiting,  // no application answered; a bootloader was found waiting
+  srNoBackup,      // the backup failed and the user did not go on without it
+  srNotEntered,    // the bootloader did not answer "BOOTLOADER"
+  srNoModule,      // neither an application nor a bootloader answered
 };
 
 class TFirmwareUpdate {

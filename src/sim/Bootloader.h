@@ -1,6 +1,7 @@
 // The module's bootloader and the restart of its application: the menu, erasing the FLASH,
 // taking an S-record file with a check of every record (each ended by a CR), and the
-// application's question after a firmware change. Fed one received byte at a time; says what goes back on the line.
+// application's question after a firmware change. Fed one received byte at a time; says what goes
+// back on the line.
 #pragma once
 
 #include <string>

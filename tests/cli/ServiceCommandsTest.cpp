@@ -59,8 +59,8 @@ TEST_F(VdxctlTest, FirmwareFromLinuxToolsIsProgrammed) {
 // Every damaged file is refused before the port is opened: the module hears nothing.
 TEST_F(VdxctlTest, FirmwareRefusesBeforeSendingAnything) {
   const std::string Good = FileText(FirmwareFile());
-  const std::string FirstData = Good.substr(Good.find("S1"), Good.find("\r\n", Good.find("S1")) -
-                                                                 Good.find("S1"));
+  const std::string FirstData =
+      Good.substr(Good.find("S1"), Good.find("\r\n", Good.find("S1")) - Good.find("S1"));
   std::string Utf16 = "\xFF\xFE";
   for (char C : Good) Utf16 += std::string{C, '\0'};
   std::string BadSum = Good;
@@ -175,6 +175,22 @@ TEST_F(VdxctlTest, FirmwareSaysALostLink) {
             std::string::npos)
       << R.Err;
   EXPECT_EQ(R.Err.find("checksum error!"), std::string::npos) << R.Err;
+}
+
+// Output into a pipe nobody reads: no signal ends the run, the module step finishes and the
+// module is back in its application, and the exit code says the output was lost.
+TEST_F(VdxctlTest, AClosedOutputPipeEndsCleanly) {
+  sim::TModuleSim& M = Module();
+  for (const std::string& Args :
+       {std::string("identify"), "firmware " + FirmwareFile() + " --yes"}) {
+    const std::string Cmd = "bash -c '" + BinDir() + "/vdxctl " + Args + At9600() +
+                            " 2>/dev/null | true; exit ${PIPESTATUS[0]}'";
+    const int Status = std::system(Cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(Status)) << Args;
+    EXPECT_EQ(WEXITSTATUS(Status), 3) << Args;
+    EXPECT_EQ(M.CurrentBaudRate(), 9600);
+    EXPECT_EQ(Run("identify" + At9600()).Exit, 0) << Args;
+  }
 }
 
 TEST_F(VdxctlTest, TerminalSendsKeysAndShowsTheModule) {

@@ -84,8 +84,9 @@ TEST(BootloaderSteps, UpdateRunsThroughTheBootloaderAndBackToTheApplication) {
 
     L->Module.ClearReceivedCommands();
     std::vector<std::pair<size_t, size_t>> Progress;
-    EXPECT_TRUE(L->Prot.SendFirmwareFile(
-        Image(FirmwareFile()), [&](size_t Done, size_t Total) { Progress.emplace_back(Done, Total); }));
+    EXPECT_TRUE(L->Prot.SendFirmwareFile(Image(FirmwareFile()), [&](size_t Done, size_t Total) {
+      Progress.emplace_back(Done, Total);
+    }));
     ASSERT_EQ(Progress.size(), File.size() + 1);
     EXPECT_EQ(Progress.front(), std::make_pair(size_t{0}, File.size()));
     EXPECT_EQ(Progress.back(), std::make_pair(File.size(), File.size()));
@@ -159,9 +160,8 @@ TEST(BootloaderSteps, EveryLineReachesTheBootloaderWithAPauseAfterIt) {
   const auto Lines = L.Module.ReceivedLines();
   std::vector<double> GapsMs;
   for (size_t I = 1; I < Lines.size(); ++I)
-    GapsMs.push_back(std::chrono::duration<double, std::milli>(Lines[I].FirstByte -
-                                                               Lines[I - 1].End)
-                         .count());
+    GapsMs.push_back(
+        std::chrono::duration<double, std::milli>(Lines[I].FirstByte - Lines[I - 1].End).count());
   std::sort(GapsMs.begin(), GapsMs.end());
   // Without the pause on the wire every gap is under 3 ms. A busy machine may let the module
   // take a line's bytes late, which shortens that gap (down to nothing), so the median is
@@ -172,10 +172,10 @@ TEST(BootloaderSteps, EveryLineReachesTheBootloaderWithAPauseAfterIt) {
 TEST(BootloaderSteps, TheApplicationIsAwaitedAtItsOwnRateThenAtTheFixedRate) {
   struct TCase {
     const char* Name;
-    int ModuleBps;       // the application's own rate
-    bool Detect;         // found by detection before the update
-    TModBaudrate Fix;    // the fixed rate of the settings
-    TModBaudrate Back;   // where the tool ends
+    int ModuleBps;      // the application's own rate
+    bool Detect;        // found by detection before the update
+    TModBaudrate Fix;   // the fixed rate of the settings
+    TModBaudrate Back;  // where the tool ends
   } Cases[] = {
       {"found at 9600, fixed 19200", 9600, true, mb19200, mb9600},
       {"found at 57600, fixed 9600", 57600, true, mb9600, mb57600},

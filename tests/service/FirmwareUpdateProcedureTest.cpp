@@ -61,8 +61,9 @@ TEST(FirmwareUpdate, NoUpdateWithoutABackupUnlessChosen) {
       EXPECT_TRUE(Update.Cancel());
       continue;
     }
-    EXPECT_EQ(Update.Failure(), Asked[0] + "; the update did not start. The module runs its "
-                                           "application.");
+    EXPECT_EQ(Update.Failure(), Asked[0] +
+                                    "; the update did not start. The module runs its "
+                                    "application.");
     EXPECT_EQ(Update.Where(), mwApplication);
     EXPECT_TRUE(L.Prot.ModuleDataValid());  // still identified: nothing was touched
   }
@@ -83,9 +84,8 @@ TEST(FirmwareUpdate, NothingIsErasedWithoutACheckedFile) {
   EXPECT_TRUE(Update.Backup().Saved);
   L.Module.ClearReceivedCommands();
   EXPECT_FALSE(Update.Erase());
-  EXPECT_EQ(Update.Failure(),
-            "No checked firmware file is selected; nothing was erased. " +
-                ModuleWhereText(mwBootloader));
+  EXPECT_EQ(Update.Failure(), "No checked firmware file is selected; nothing was erased. " +
+                                  ModuleWhereText(mwBootloader));
   EXPECT_FALSE(Update.Program());
   // Leaving the bootloader without a change asks nothing: the old firmware runs again.
   EXPECT_TRUE(Update.Cancel());
@@ -137,10 +137,16 @@ TEST(FirmwareUpdate, FailuresSayWhatHappenedAndWhereTheModuleIs) {
     const char* What;
     TModuleWhere Where;
   } Cases[] = {
-      {"link lost while sending", {}, [](TSimLink& L) { L.Module.Stop(); },
-       "The link to the module was lost.", mwUnknown},
-      {"silence after G", [](TSimLink& L) { L.Module.SetFault(sim::TSimFault::Silence); }, {},
-       "checksum error!", mwUnknown},
+      {"link lost while sending",
+       {},
+       [](TSimLink& L) { L.Module.Stop(); },
+       "The link to the module was lost.",
+       mwUnknown},
+      {"silence after G",
+       [](TSimLink& L) { L.Module.SetFault(sim::TSimFault::Silence); },
+       {},
+       "checksum error!",
+       mwUnknown},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);

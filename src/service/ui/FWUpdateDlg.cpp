@@ -183,7 +183,9 @@ bool TFWUpdateDlg::Prepare(TVDXModCommProt* Prot, const QString& LastFile, bool 
     std::string Id;
     return FIdentify ? FIdentify() : FProt->Identify(Id);
   };
-  Hooks.GoOnWithoutBackup = [this](const std::string& Reason) { return AskGoOnWithoutBackup(Reason); };
+  Hooks.GoOnWithoutBackup = [this](const std::string& Reason) {
+    return AskGoOnWithoutBackup(Reason);
+  };
   Hooks.OnNote = [this](const std::string& Text) {
     SetBackupInfo(FromText(Text), !FUpdate->Backup().Saved);
     QApplication::processEvents();
@@ -298,8 +300,8 @@ void TFWUpdateDlg::UpdateStepButtons() {
     return;
   }
   // A module is erased only with a checked file at hand.
-  FC.BtnErase->setEnabled(FUpdate->InBootloader() && !FUpdate->Erased() &&
-                          !FUpdate->Programmed() && Ready);
+  FC.BtnErase->setEnabled(FUpdate->InBootloader() && !FUpdate->Erased() && !FUpdate->Programmed() &&
+                          Ready);
   FC.BtnProgram->setEnabled(FUpdate->Erased() && Ready);
 }
 

@@ -9,7 +9,6 @@
 #include <QKeyCombination>
 #include <QString>
 #include <functional>
-
 #include <memory>
 
 #include "service/FirmwareUpdate.h"
