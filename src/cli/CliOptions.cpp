@@ -92,8 +92,8 @@ const char* const UsageText =
     "\n"
     "Exit codes: 0 done, 1 the module or link failed or refused (also a file the module\n"
     "cannot take), 2 usage error (also a name, value, range or module ID that does not fit;\n"
-    "nothing is sent or written), 3 a file could not be read or written, 4 diff: the\n"
-    "module's parameters and the file's differ.\n";
+    "nothing is sent or written), 3 a file (or the output) could not be read or written,\n"
+    "4 diff: the module's parameters and the file's differ.\n";
 
 namespace {
 
