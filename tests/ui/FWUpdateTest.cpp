@@ -479,7 +479,7 @@ class FWUpdateTest : public QObject {
     B.Form->OptionsDlg().Settings().SetLastFirmware(File.toStdString());
     bool Running = false, Visible = false;
     QString During, After, Finish;
-    B.Open(File, false); [&] {
+    B.RunFromMenu([&] {
       B.Unlock();
       B.C().BtnStart->click();
       B.C().BtnErase->click();
@@ -488,8 +488,7 @@ class FWUpdateTest : public QObject {
         QTest::keyClick(&B.Dlg(), Qt::Key_Escape);
         B.Dlg().close();
         B.Form->Actions().IdentifyAct->trigger();
-        B.Form->activateWindow();
-        qWarning("active before: %s", QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+        B.Form->activateWindow();  // as a click on the main window asks for
         QTest::keyClick(B.Form->windowHandle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(B.Form->windowHandle(), Qt::Key_I, Qt::ControlModifier);
         Visible = B.Dlg().isVisible();
@@ -500,7 +499,7 @@ class FWUpdateTest : public QObject {
       Finish = B.C().BtnCancel->text();
       if (B.C().StatusInfoLabel->isVisible()) After = B.C().StatusInfoLabel->text();
       B.C().BtnCancel->click();
-    }();
+    });
     QVERIFY(Running);
     QVERIFY(Visible);
     QCOMPARE(During, WaitText);
