@@ -712,14 +712,29 @@ class FWUpdateTest : public QObject {
     QTRY_VERIFY(Editor->toPlainText().contains(QStringLiteral("Erasing")));
     QTest::keyClick(Editor, '2');
     QTRY_VERIFY(Editor->toPlainText().contains(QStringLiteral("Send file")));
-    Dialogs.Answers = {Firmware()};
+    // A damaged file is refused with its line and fault; the bootloader hears none of it.
+    QTemporaryDir Dir;
+    const QString Damaged = WriteFirmware(Dir, 5, 4);
+    B.Sim.Module.ClearReceivedCommands();
+    Dialogs.Answers = {Damaged};
     B.Form->Menus().MMISendFirmware->trigger();
-    QTRY_VERIFY(Editor->toPlainText().contains(QStringLiteral("Programming")));
+    QCOMPARE(B.Messages.Entries.size(), size_t(3));
+    QCOMPARE(B.Messages.Entries[2].Text,
+             QStringLiteral("The firmware file \"%1\" is damaged in line 4: checksum error. "
+                            "Nothing was sent to the module.")
+                 .arg(Damaged));
+    QTest::qWait(100);
+    QVERIFY(B.Sim.Heard().isEmpty());
+    // A file with LF line ends goes out with a CR after each record.
+    const QString Lf = QString::fromStdString(TestDataDir() + "/srec/srec_cat-addr2.s19");
+    Dialogs.Answers = {Lf};
+    B.Form->Menus().MMISendFirmware->trigger();
+    QTRY_VERIFY(Editor->toPlainText().contains(QStringLiteral("Programming OK")));
     QCOMPARE(ReadIniExact(B.Settings.IniPath())["Application"]["FirmwarePath"],
-             QString::fromStdString(TestDataDir()) + QLatin1Char('/'));
+             QString::fromStdString(TestDataDir()) + QStringLiteral("/srec/"));
 
     Enable->trigger();  // no question when switching off
-    QCOMPARE(B.Messages.Entries.size(), size_t(2));
+    QCOMPARE(B.Messages.Entries.size(), size_t(3));
     QVERIFY(!B.Form->ModProt().FirmwareUpdateMode());
     QVERIFY(!B.Form->Menus().MMISendFirmware->isEnabled());
     QVERIFY(B.Form->Buttons().SBIdentify->isEnabled());
