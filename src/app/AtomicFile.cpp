@@ -1,30 +1,51 @@
 #include "app/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace vdx {
 
 namespace {
 
-// A name beside the target that no other writer in this or another process uses.
-std::string TemporaryName(const std::string& Path) {
-  static std::atomic<unsigned> Counter{0};
-  return Path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(Counter++);
+// The process's umask, read without changing it (umask() would race with other threads).
+mode_t CurrentUmask() {
+  std::ifstream Status("/proc/self/status");
+  for (std::string Line; std::getline(Status, Line);)
+    if (Line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::strtoul(Line.c_str() + 6, nullptr, 8));
+  return 022;
+}
+
+// The file a write to Path replaces: the target of a symbolic link (so the link stays), else
+// Path itself.
+std::string WriteTarget(const std::string& Path) {
+  std::error_code Ec;
+  const std::filesystem::path Target = std::filesystem::weakly_canonical(Path, Ec);
+  return Ec ? Path : Target.string();
 }
 
 }  // namespace
 
 bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::string& Error) {
-  const std::string Temp = TemporaryName(Path);
-  // Created like any new file (0666 less the umask), so the result has the usual permissions.
-  const int Fd = open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  bool Ok = Fd >= 0;
+  const std::string Target = WriteTarget(Path);
+  // An existing file keeps its permissions; a new one gets those of any new file.
+  struct stat St {};
+  const mode_t Mode =
+      stat(Target.c_str(), &St) == 0 ? (St.st_mode & 07777) : (0666 & ~CurrentUmask());
+  // A fresh unguessable name beside the target; a name planted there cannot block the write.
+  const std::filesystem::path TargetPath(Target);
+  std::string Temp =
+      (TargetPath.parent_path() / ("." + TargetPath.filename().string() + ".XXXXXX")).string();
+  const int Fd = mkostemp(Temp.data(), O_CLOEXEC);
+  bool Ok = Fd >= 0 && fchmod(Fd, Mode) == 0;
   for (size_t Done = 0; Ok && Done < Text.size();) {
     const ssize_t N = write(Fd, Text.data() + Done, Text.size() - Done);
     if (N < 0 && errno == EINTR) continue;
@@ -33,7 +54,7 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::
   }
   Ok = Ok && fsync(Fd) == 0;
   if (Fd >= 0) Ok = close(Fd) == 0 && Ok;
-  Ok = Ok && std::rename(Temp.c_str(), Path.c_str()) == 0;
+  Ok = Ok && std::rename(Temp.c_str(), Target.c_str()) == 0;
   if (!Ok) {
     Error = "cannot write " + Path + ": " + std::strerror(errno ? errno : EIO);
     if (Fd >= 0) unlink(Temp.c_str());

@@ -1,0 +1,70 @@
+// Replacing a file whole: through a symbolic link to its target, keeping the file's mode, with
+// a temporary name nobody can guess or block, and nothing left behind when it fails.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestPaths.h"
+#include "TestScopes.h"
+#include "app/AtomicFile.h"
+
+namespace vdx {
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t ModeOf(const std::string& Path) {
+  struct stat St {};
+  return stat(Path.c_str(), &St) == 0 ? (St.st_mode & 07777) : 0;
+}
+
+TEST(AtomicFile, ReplacesThroughALinkAndKeepsTheMode) {
+  testing::TTempFolder Dir;
+  const std::string Target = Dir / "real.vdx", Link = Dir / "link.vdx";
+  std::ofstream(Target) << "old";
+  ASSERT_EQ(chmod(Target.c_str(), 0600), 0);
+  fs::create_symlink("real.vdx", Link);
+  std::string Error;
+  ASSERT_TRUE(WriteFileAtomically(Link, "new", Error)) << Error;
+  EXPECT_TRUE(fs::is_symlink(Link));
+  EXPECT_EQ(testing::FileText(Target), "new");
+  EXPECT_EQ(ModeOf(Target), 0600u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 2);  // no temporary left
+
+  // A new file gets the permissions of any new file.
+  const mode_t Mask = umask(022);
+  ASSERT_TRUE(WriteFileAtomically(Dir / "new.par", "x", Error)) << Error;
+  umask(Mask);
+  EXPECT_EQ(ModeOf(Dir / "new.par"), 0644u);
+}
+
+TEST(AtomicFile, PlantedNamesDoNotBlockTheWrite) {
+  testing::TTempFolder Dir;
+  const std::string File = Dir / "m.vdx";
+  // Names a writer could be expected to use: beside the file with a counter or the process ID.
+  for (int I = 0; I < 20; ++I) {
+    fs::create_directory(File + ".tmp." + std::to_string(getpid()) + "." + std::to_string(I));
+    fs::create_directory(Dir / (".m.vdx." + std::to_string(I)));
+  }
+  std::string Error;
+  EXPECT_TRUE(WriteFileAtomically(File, "data", Error)) << Error;
+  EXPECT_EQ(testing::FileText(File), "data");
+}
+
+TEST(AtomicFile, AFailedWriteLeavesNothingBehind) {
+  testing::TTempFolder Dir;
+  // A folder where the file should be: the rename fails, even for root.
+  const std::string File = Dir / "m.vdx";
+  fs::create_directory(File);
+  std::string Error;
+  EXPECT_FALSE(WriteFileAtomically(File, "new", Error));
+  EXPECT_EQ(Error, "cannot write " + File + ": Is a directory");
+  EXPECT_TRUE(fs::is_directory(File));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace vdx
