@@ -96,7 +96,11 @@ int TCliSession::OpenLink() {
     }
     FProt.SetPortOpen(true);
   } catch (const TComPortError& E) {
-    PrintError(Port + ": " + E.what());
+    // The port layer's texts are in the user's language and encoding already, and most name
+    // the device.
+    const std::string What = E.what();
+    std::fprintf(stderr, "vdxctl: %s\n",
+                 (What.find(Port) == std::string::npos ? Port + ": " + What : What).c_str());
     return exLinkFailed;
   }
   FPortName = Port;

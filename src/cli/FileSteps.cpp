@@ -1,30 +1,15 @@
 #include "cli/FileSteps.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
+#include "comm/FileRead.h"
 #include "params/VdxCmdDom.h"
+#include "params/XmlFile.h"
 
 namespace vdx::cli {
-
-namespace {
-
-// Why FileName cannot be read as a file, in words; empty when it can.
-std::string UnreadableReason(const std::string& FileName) {
-  std::error_code Error;
-  if (std::filesystem::is_directory(FileName, Error))
-    return "cannot read " + FileName + ": it is a folder";
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) return "cannot read " + FileName + ": " + std::strerror(errno);
-  return "";
-}
-
-}  // namespace
 
 TFileKind FileKindOf(const std::string& FileName) {
   const std::string Extension = std::filesystem::path(FileName).extension().string();
@@ -37,8 +22,8 @@ std::string FileKindError(const std::string& FileName, const std::string& Allowe
   return FileName + ": the file name must end in " + Allowed;
 }
 
-bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage,
-                      std::string& FileName, TFileKind& Kind) {
+bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage, std::string& FileName,
+                      TFileKind& Kind) {
   if (Options.Args.size() != 1) {
     PrintError(Usage);
     return false;
@@ -67,8 +52,11 @@ std::string ModulesOfFile(const std::string& FileName) {
 }
 
 int CheckReadable(const std::string& FileName) {
-  const std::string Reason = UnreadableReason(FileName);
-  if (Reason.empty()) return exDone;
+  // The readers' own limits: a command list file is read whole, a ".par" file is small.
+  const size_t MaxBytes =
+      FileKindOf(FileName) == TFileKind::Par ? MaxParFileSize : xml::MaxXmlFileSize;
+  std::string Reason;
+  if (CanReadRegularFile(FileName, MaxBytes, Reason)) return exDone;
   PrintError(Reason);
   return exFileFailed;
 }

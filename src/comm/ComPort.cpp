@@ -3,9 +3,11 @@
 #include "comm/ComPort.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <libintl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,7 +15,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "comm/SerialPortList.h"
 
@@ -31,12 +36,74 @@ constexpr const char* kPurgeFailed = "PurgeComm function failed";
 constexpr const char* kWriteFailed = "WriteFile function failed";
 constexpr const char* kReadFailed = "ReadFile function failed";
 constexpr const char* kClearCommErrorFailed = "ClearCommError function failed";
+// Why an open was refused, in words; %1$s is the device, %2$s its group.
+constexpr const char* kNoPermissionGroup =
+    "Permission denied for %1$s: it belongs to the group \"%2$s\"; add your user to that group "
+    "(sudo usermod -aG %2$s $USER) and log in again";
+constexpr const char* kNoPermission =
+    "Permission denied for %1$s; ask the system administrator for access to it";
+constexpr const char* kInUse = "%1$s is in use by another program";
+constexpr const char* kMissing = "%1$s does not exist (unplugged?)";
 
 // Longest single wait we compute with; keeps deadline arithmetic far from overflow.
 constexpr uint64_t kMaxWaitMs = INT32_MAX;
 
 std::string PortMessage(const char* Text, int Code) {
   return std::string(dgettext("cport", Text)) + " (win error code: " + std::to_string(Code) + ")";
+}
+
+// Translates Text and puts Args in place of %1$s, %2$s, ...
+std::string Fill(const char* Text, std::initializer_list<std::string_view> Args) {
+  const std::string_view S = dgettext("cport", Text);
+  std::string Out;
+  for (size_t I = 0; I < S.size(); ++I) {
+    if (S[I] == '%' && I + 3 < S.size() && S[I + 1] >= '1' && S[I + 1] <= '9' &&
+        S.substr(I + 2, 2) == "$s") {
+      const auto N = static_cast<size_t>(S[I + 1] - '1');
+      if (N < Args.size()) Out += Args.begin()[N];
+      I += 3;
+      continue;
+    }
+    Out += S[I];
+  }
+  return Out;
+}
+
+// The group whose members may read and write Device, when joining it is the remedy: not when
+// the group has no such right, nor for root's group.
+std::optional<std::string> GroupThatMayOpen(const std::string& Device) {
+  struct stat St {};
+  if (stat(Device.c_str(), &St) != 0 || St.st_gid == 0) return std::nullopt;
+  if ((St.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return std::nullopt;
+  std::vector<char> Buf(1024);
+  group G{};
+  group* Found = nullptr;
+  int Err;
+  while ((Err = getgrgid_r(St.st_gid, &G, Buf.data(), Buf.size(), &Found)) == ERANGE &&
+         Buf.size() < 1024 * 1024)
+    Buf.resize(Buf.size() * 2);
+  if (Err != 0 || !Found) return std::nullopt;
+  return std::string(Found->gr_name);
+}
+
+// The error for an open of Device refused with Err: what the user can do about it, or else
+// the plain port message with the number.
+TComPortError OpenError(const std::string& Device, int Err) {
+  switch (Err) {
+    case EACCES:
+    case EPERM:
+      if (const auto Group = GroupThatMayOpen(Device))
+        return TComPortError::Worded(Fill(kNoPermissionGroup, {Device, *Group}), Err);
+      return TComPortError::Worded(Fill(kNoPermission, {Device}), Err);
+    case EBUSY:  // held exclusively by another program
+      return TComPortError::Worded(Fill(kInUse, {Device}), Err);
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return TComPortError::Worded(Fill(kMissing, {Device}), Err);
+    default:
+      return TComPortError(kOpenFailed, Err);
+  }
 }
 
 // Errors after which the device is gone (hang-up, unplugged converter, closed pty master).
@@ -98,6 +165,13 @@ void CloseFd(int Fd) {
 TComPortError::TComPortError(const char* text, int code)
     : std::runtime_error(PortMessage(text, code)), FCode(code) {}
 
+TComPortError::TComPortError(const std::string& Text, int Code, bool)
+    : std::runtime_error(Text), FCode(Code) {}
+
+TComPortError TComPortError::Worded(const std::string& Text, int Code) {
+  return TComPortError(Text, Code, true);
+}
+
 void BindPortMessages(const std::string& LocaleDir) {
   bindtextdomain("cport", LocaleDir.c_str());
   bind_textdomain_codeset("cport", "UTF-8");
@@ -135,11 +209,11 @@ void TComPort::OpenPort() {
   std::string Path = FPort;
   if (Path.empty() || Path[0] != '/') {
     const auto Device = ResolvePortName(FPort);
-    if (!Device) throw TComPortError(kOpenFailed, ENOENT);
+    if (!Device) throw OpenError(FPort, ENOENT);
     Path = *Device;
   }
   const int Fd = open(Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0) throw TComPortError(kOpenFailed, errno);
+  if (Fd < 0) throw OpenError(Path, errno);
   if (!isatty(Fd)) {
     close(Fd);
     throw TComPortError(kOpenFailed, ENOTTY);
@@ -147,7 +221,7 @@ void TComPort::OpenPort() {
   if (ioctl(Fd, TIOCEXCL) != 0) {
     const int Err = errno;
     close(Fd);
-    throw TComPortError(kOpenFailed, Err);
+    throw OpenError(Path, Err);
   }
   try {
     ApplyLineSettings(Fd, FBaudRate);
@@ -160,12 +234,15 @@ void TComPort::OpenPort() {
     throw;
   }
   FFd = Fd;
+  CountUse();
   if (OnReopened) OnReopened();
 }
 
 void TComPort::ClosePort() {
   const int Fd = FFd.exchange(-1);
-  if (Fd >= 0) CloseFd(Fd);
+  if (Fd < 0) return;
+  CountUse();
+  CloseFd(Fd);
 }
 
 void TComPort::ApplyLineSettings(int Fd, int Bps) const {
@@ -192,6 +269,7 @@ void TComPort::LinkLost(const char* Text, int Code) {
 void TComPort::PurgeBuffers(bool Input, bool Output) {
   if (!Input && !Output) return;
   if (FFd < 0) throw TComPortError(kPurgeFailed, EBADF);
+  CountUse();
   const int Queue = Input && Output ? TCIOFLUSH : Input ? TCIFLUSH : TCOFLUSH;
   if (tcflush(FFd, Queue) != 0) {
     if (IsLinkGone(errno)) LinkLost(kPurgeFailed, errno);
@@ -201,6 +279,7 @@ void TComPort::PurgeBuffers(bool Input, bool Output) {
 
 int TComPort::WriteText(const std::string& S) {
   if (FFd < 0) throw TComPortError(kWriteFailed, EBADF);
+  CountUse();
   const auto Deadline = Clock::now() + milliseconds(100 * static_cast<int64_t>(S.size()) + 1000);
   size_t Done = 0;
   while (Done < S.size()) {
@@ -259,6 +338,7 @@ int TComPort::ReadText(std::string& S, int N) {
   S.clear();
   if (FFd < 0) throw TComPortError(kReadFailed, EBADF);
   if (N <= 0) return 0;
+  CountUse();
 
   const auto Start = Clock::now();
   const bool HasInterval = FReadInterval != NoLimit;

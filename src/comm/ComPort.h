@@ -10,14 +10,19 @@
 
 namespace vdx {
 
-// Error raised by the port operations. The text is the port layer's message (translated through
-// the gettext domain "cport") followed by " (win error code: N)", N being the errno value.
+// Error raised by the port operations; Code is the errno value. The text is the port layer's
+// message (translated through the gettext domain "cport") followed by " (win error code: N)";
+// an open refused for a reason the user can act on (no permission, device in use, device
+// missing) says so in words, naming the device, without the number.
 class TComPortError : public std::runtime_error {
  public:
   TComPortError(const char* text, int code);
+  // An error whose text is already complete (translated and filled in).
+  static TComPortError Worded(const std::string& Text, int Code);
   int Code() const { return FCode; }
 
  private:
+  TComPortError(const std::string& Text, int Code, bool);
   int FCode;
 };
 
@@ -50,7 +55,8 @@ class TComPort {
   void SetConnected(bool Value);
 
   // Opens the port named by Port with 8N1, raw mode, no flow control, DTR and RTS inactive,
-  // exclusive access. Does nothing when already open. Throws TComPortError.
+  // exclusive access. Does nothing when already open. Throws TComPortError; a missing device,
+  // one in use by another program and one the user may not open are told in words.
   void OpenPort();
   // Closes the port; does nothing when closed.
   void ClosePort();
@@ -71,6 +77,9 @@ class TComPort {
   int Handle() const { return FFd; }
   // Bytes waiting in the input queue.
   int BytesWaiting() const;
+  // Counts every open, close, write, read and purge, so a user of the port can tell whether
+  // anything else used it since its own last call.
+  uint64_t UseCount() const { return FUseCount.load(std::memory_order_relaxed); }
 
   // Raised after the port was (re)opened, so a receive notifier can follow the new descriptor.
   std::function<void()> OnReopened;
@@ -81,6 +90,7 @@ class TComPort {
   void ApplyLineSettings(int Fd, int Bps) const;
   [[noreturn]] void LinkLost(const char* Text, int Code);
   int ReadAvailable(std::string& S, int N);
+  void CountUse() { FUseCount.fetch_add(1, std::memory_order_relaxed); }
 
   std::string FPort = "COM1";
   int FBaudRate = 9600;
@@ -89,6 +99,7 @@ class TComPort {
   uint32_t FReadInterval = NoLimit;
   uint32_t FReadTotalMultiplier = 0;
   uint32_t FReadTotalConstant = 0;
+  std::atomic<uint64_t> FUseCount{0};
 };
 
 }  // namespace vdx

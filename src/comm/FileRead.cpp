@@ -16,53 +16,63 @@ std::string SizeText(size_t Bytes) {
                                     : std::to_string(Bytes >> 10) + " KiB";
 }
 
-}  // namespace
-
-bool ReadRegularFile(const std::string& FileName, size_t MaxBytes, std::string& Text,
-                     std::string& Error) {
-  Text.clear();
+// Opens FileName for reading when it is a regular file of at most MaxBytes; -1 with Error set
+// otherwise. St receives its status.
+int OpenRegularFile(const std::string& FileName, size_t MaxBytes, struct stat& St,
+                    std::string& Error) {
   // Non-blocking, so that opening a FIFO without a writer returns at once; fstat then refuses it.
   const int Fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (Fd < 0) {
     Error = errno == ENOENT ? FileName + " does not exist"
                             : "cannot read " + FileName + ": " + std::strerror(errno);
-    return false;
+    return -1;
   }
-  struct stat St {};
-  bool Ok = fstat(Fd, &St) == 0;
-  if (!Ok) {
+  if (fstat(Fd, &St) != 0)
     Error = "cannot read " + FileName + ": " + std::strerror(errno);
-  } else if (!S_ISREG(St.st_mode)) {
+  else if (!S_ISREG(St.st_mode))
     Error = FileName + " is not a regular file";
-    Ok = false;
-  } else if (static_cast<unsigned long long>(St.st_size) > MaxBytes) {
+  else if (static_cast<unsigned long long>(St.st_size) > MaxBytes)
     Error = FileName + " is larger than " + SizeText(MaxBytes) + "; not read";
-    Ok = false;
-  }
-  if (Ok) {
-    // One byte more than the size tells whether the file grew while it was read.
-    Text.resize(static_cast<size_t>(St.st_size) + 1);
-    size_t Done = 0;
-    int ReadErrno = 0;
-    while (Done < Text.size()) {
-      const ssize_t N = read(Fd, Text.data() + Done, Text.size() - Done);
-      if (N < 0 && errno == EINTR) continue;
-      if (N < 0) ReadErrno = errno;
-      if (N <= 0) break;
-      Done += static_cast<size_t>(N);
-    }
-    Text.resize(Done);
-    if (ReadErrno != 0) {
-      Error = "cannot read " + FileName + ": " + std::strerror(ReadErrno);
-      Ok = false;
-    } else if (Done != static_cast<size_t>(St.st_size)) {
-      Error = "cannot read " + FileName + ": it changed while it was read";
-      Ok = false;
-    }
+  else
+    return Fd;
+  close(Fd);
+  return -1;
+}
+
+}  // namespace
+
+bool CanReadRegularFile(const std::string& FileName, size_t MaxBytes, std::string& Error) {
+  struct stat St {};
+  const int Fd = OpenRegularFile(FileName, MaxBytes, St, Error);
+  if (Fd < 0) return false;
+  close(Fd);
+  return true;
+}
+
+bool ReadRegularFile(const std::string& FileName, size_t MaxBytes, std::string& Text,
+                     std::string& Error) {
+  Text.clear();
+  struct stat St {};
+  const int Fd = OpenRegularFile(FileName, MaxBytes, St, Error);
+  if (Fd < 0) return false;
+  // One byte more than the size tells whether the file grew while it was read.
+  Text.resize(static_cast<size_t>(St.st_size) + 1);
+  size_t Done = 0;
+  int ReadErrno = 0;
+  while (Done < Text.size()) {
+    const ssize_t N = read(Fd, Text.data() + Done, Text.size() - Done);
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0) ReadErrno = errno;
+    if (N <= 0) break;
+    Done += static_cast<size_t>(N);
   }
   close(Fd);
-  if (!Ok) Text.clear();
-  return Ok;
+  Text.resize(Done);
+  if (ReadErrno == 0 && Done == static_cast<size_t>(St.st_size)) return true;
+  Error = "cannot read " + FileName + ": " +
+          (ReadErrno != 0 ? std::strerror(ReadErrno) : "it changed while it was read");
+  Text.clear();
+  return false;
 }
 
 }  // namespace vdx

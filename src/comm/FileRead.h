@@ -8,6 +8,15 @@
 
 namespace vdx {
 
+// The largest files the readers take.
+constexpr size_t MaxParFileSize = 1u << 20;        // legacy parameter files (".par")
+constexpr size_t MaxRddFileSize = 1u << 20;        // readout descriptions (".rdd")
+constexpr size_t MaxPortMapSize = 64u << 10;       // the port layer's COM number map
+constexpr size_t MaxTerminalFileSize = 16u << 20;  // terminal files (".rtf")
+
+// Whether FileName could be read by ReadRegularFile, without reading it; Error as there.
+bool CanReadRegularFile(const std::string& FileName, size_t MaxBytes, std::string& Error);
+
 // Reads FileName into Text. False with Error set when the file does not exist, is no regular
 // file, is larger than MaxBytes or cannot be read, for example
 // "/tmp/x.s19 is not a regular file" or "cannot read /tmp/x.s19: Permission denied".

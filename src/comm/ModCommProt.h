@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -172,8 +173,8 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // Writes Ch in omTerminal on an open port (write errors swallowed); true in omTerminal.
   bool SendTerminalChar(char Ch);
   // The receive handler: reads Count bytes (negative: all waiting) and shows each on the
-  // terminal; on a half-duplex line the copy of the last key sent is dropped. Acts only while
-  // the path is live; errors are swallowed.
+  // terminal; on a half-duplex line the line's copies of the keys sent are dropped. Acts only
+  // while the path is live; errors are swallowed.
   void TerminalRxChar(int Count = -1);
   // True while received bytes belong to the terminal: a receive notifier on
   // ComPort().Handle() should be enabled exactly then (and follow ComPort().OnReopened).
@@ -332,7 +333,11 @@ class TVDXModCommProt : public TBaseMsgComponent {
   bool FRemoteCtrlActive = false;
   std::atomic<TOperatingMode> FOperatingMode{omIdle};
   bool FFirmwareUpdateMode = false;
-  char FLastTermChar = 0;
+  // Keys sent on a half-duplex line in omTerminal whose copies the line has not returned yet,
+  // oldest first, and the port's use count when the terminal path last used the port: any
+  // other use since (an exchange, a purge, a reopen) has taken or discarded those copies.
+  std::deque<char> FTermCopies;
+  uint64_t FTermCopiesUse = 0;
   std::atomic<int> FTerminalRxDetached{0};  // nesting count of the bootloader steps
   // Set while a firmware image streams: the transfer processes user-interface events, and no
   // exchange started from there may put its bytes between the records.

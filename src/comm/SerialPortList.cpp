@@ -3,7 +3,6 @@
 // another socket) or else the device path. Ports given by path for one run live in memory only.
 #include "comm/SerialPortList.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -12,9 +11,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 #include "app/AppDataFolder.h"
 #include "app/AtomicFile.h"
+#include "comm/FileRead.h"
 
 namespace vdx {
 
@@ -60,8 +61,9 @@ bool LoadMap(TPortMap& Map) {
   const std::string Path = MapFilePath();
   std::error_code Ec;
   if (!fs::exists(Path, Ec)) return !Ec;
-  std::ifstream In(Path);
-  if (!In) return false;
+  std::string Text, Error;
+  if (!ReadRegularFile(Path, MaxPortMapSize, Text, Error)) return false;
+  std::istringstream In(Text);
   std::string Line;
   while (std::getline(In, Line)) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
@@ -71,7 +73,7 @@ bool LoadMap(TPortMap& Map) {
     const std::string Key = Line.substr(Eq + 1);
     if (Number && !Map.count(*Number) && !NumberOf(Map, Key)) Map[*Number] = Key;
   }
-  return !In.bad();
+  return true;
 }
 
 // Temporary file in the same folder, flushed to disk, renamed over the map.

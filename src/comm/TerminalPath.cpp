@@ -4,6 +4,13 @@
 
 namespace vdx {
 
+namespace {
+
+// Keys remembered for their line copies at most; a longer burst forgets its oldest keys.
+constexpr size_t MaxTermCopies = 4096;
+
+}  // namespace
+
 void TVDXModCommProt::SetTerminal(ITerminalView* View) {
   FTerminal = View;
   if (View)
@@ -19,12 +26,16 @@ bool TVDXModCommProt::SendTerminalChar(char Ch) {
   std::lock_guard Lock(FExchangeLock);
   // A key typed while a firmware image streams would land inside its records.
   if (!FComPort.Connected() || FStreamingFirmware.load()) return true;
+  if (FComPort.UseCount() != FTermCopiesUse) FTermCopies.clear();
   try {
-    FComPort.WriteText(std::string(1, Ch));
-    // On a two-wire line the key comes back as the line's copy; the next read drops it.
-    FLastTermChar = FTransferMode == tmHalfDuplex ? Ch : 0;
+    // On a two-wire line the key comes back as the line's copy; the receive handler drops it.
+    if (FComPort.WriteText(std::string(1, Ch)) == 1 && FTransferMode == tmHalfDuplex) {
+      if (FTermCopies.size() >= MaxTermCopies) FTermCopies.pop_front();
+      FTermCopies.push_back(Ch);
+    }
   } catch (const TComPortError&) {
   }
+  FTermCopiesUse = FComPort.UseCount();
   return true;
 }
 
@@ -35,22 +46,32 @@ bool TVDXModCommProt::TerminalPathLive() const {
 
 void TVDXModCommProt::TerminalRxChar(int Count) {
   if (!TerminalPathLive()) return;
-  std::string Received;
-  try {
+  std::string Shown;
+  {
     std::lock_guard Lock(FExchangeLock);
-    if (!FComPort.Connected()) return;
-    if (Count < 0) Count = FComPort.BytesWaiting();
-    if (Count <= 0) return;
-    FComPort.SetReadTimeouts(TComPort::NoLimit, 0, 0);  // what is there, without waiting
-    if (FComPort.ReadText(Received, Count) <= 0) return;
-  } catch (const TComPortError&) {
-    return;
+    if (FComPort.UseCount() != FTermCopiesUse || FTransferMode != tmHalfDuplex) FTermCopies.clear();
+    std::string Received;
+    try {
+      if (!FComPort.Connected()) return;
+      if (Count < 0) Count = FComPort.BytesWaiting();
+      if (Count <= 0) return;
+      FComPort.SetReadTimeouts(TComPort::NoLimit, 0, 0);  // what is there, without waiting
+      if (FComPort.ReadText(Received, Count) <= 0) return;
+    } catch (const TComPortError&) {
+      return;
+    }
+    FTermCopiesUse = FComPort.UseCount();
+    // The line returns the keys in the order sent, but the module's echo of one key and its
+    // answers come between them (copy, echo, copy, echo, ...). So a byte equal to the oldest
+    // key waiting is its copy; any other byte is the module's and leaves the keys waiting.
+    for (const char C : Received) {
+      if (!FTermCopies.empty() && C == FTermCopies.front())
+        FTermCopies.pop_front();
+      else
+        Shown += C;
+    }
   }
-  size_t First = 0;
-  if (FTransferMode == tmHalfDuplex && FLastTermChar != 0 && Received[0] == FLastTermChar)
-    First = 1;
-  FLastTermChar = 0;
-  if (First < Received.size()) FTerminal->DisplayText(std::string_view(Received).substr(First));
+  if (!Shown.empty()) FTerminal->DisplayText(Shown);
 }
 
 }  // namespace vdx

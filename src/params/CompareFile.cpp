@@ -1,8 +1,7 @@
 // The file side of a parameter comparison, and writing chosen file values into the module.
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "comm/FileRead.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
 #include "comm/TextUtil.h"
@@ -18,12 +17,10 @@ std::string ParIdLine(const std::string& Line) {
   return TrimControl(ReplaceAll(ReplaceAll(Line, "CMD>", ""), "ID", ""));
 }
 
-bool ReadLines(const std::string& FileName, std::vector<std::string>& Lines) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) return false;
-  std::ostringstream Content;
-  Content << In.rdbuf();
-  Lines = SplitLines(Content.str());
+bool ReadLines(const std::string& FileName, std::vector<std::string>& Lines, std::string& Error) {
+  std::string Text;
+  if (!ReadRegularFile(FileName, MaxParFileSize, Text, Error)) return false;
+  Lines = SplitLines(Text);
   return true;
 }
 
@@ -78,10 +75,7 @@ TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
 // module lacks keep their value texts as they stand in the file.
 TCompareFile::TLoadResult TCompareFile::LoadPar(TVDXModCommProt& Prot) {
   std::vector<std::string> Lines;
-  if (!ReadLines(FFileName, Lines)) {
-    FError = "cannot read " + FFileName;
-    return lrNotUsable;
-  }
+  if (!ReadLines(FFileName, Lines, FError)) return lrNotUsable;
   if (Lines.size() < 3) {
     FError = FFileName + " is not a parameter file (fewer than 3 lines)";
     return lrNotUsable;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/AtomicFile.h"
+#include "comm/FileRead.h"
 #include "comm/IntegerText.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
@@ -16,18 +17,6 @@ namespace vdx {
 namespace {
 
 constexpr int DownloadTimeoutMs = 2000;
-
-bool ReadTextFile(const std::string& FileName, std::string& Text, std::string& Error) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) {
-    Error = "cannot read " + FileName;
-    return false;
-  }
-  std::ostringstream Content;
-  Content << In.rdbuf();
-  Text = Content.str();
-  return true;
-}
 
 // The identification line without every "CMD>" and "ID" in it, trimmed.
 std::string CleanIdLine(const std::string& Line) {
@@ -63,7 +52,7 @@ uint8_t TVDXModCommProt::ImportParFile(const std::string& FileName, bool Force) 
   FFileError.clear();
   if (!FModuleDataValid) return irNoModule;
   std::string Text;
-  if (!ReadTextFile(FileName, Text, FFileError)) return irNotUsable;
+  if (!ReadRegularFile(FileName, MaxParFileSize, Text, FFileError)) return irNotUsable;
   const std::vector<std::string> Lines = SplitLines(Text);
   if (Lines.size() < 3) return irNotUsable;
   if (!Force) {

@@ -1,8 +1,6 @@
 #include "params/ReadoutDescriptionFile.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "comm/FileRead.h"
 #include "comm/TextUtil.h"
 
 namespace vdx {
@@ -14,12 +12,9 @@ std::string ReadoutDescriptionPath(const std::string& Folder, const std::string&
 }
 
 bool LoadReadoutDescription(const std::string& Path, std::vector<std::string>& Lines) {
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) return false;
-  std::ostringstream Content;
-  Content << In.rdbuf();
-  if (In.bad()) return false;
-  Lines = SplitLines(Content.str());
+  std::string Text, Error;
+  if (!ReadRegularFile(Path, MaxRddFileSize, Text, Error)) return false;
+  Lines = SplitLines(Text);
   return true;
 }
 

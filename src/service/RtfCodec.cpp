@@ -1,14 +1,12 @@
 #include "service/RtfCodec.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app/AtomicFile.h"
+#include "comm/FileRead.h"
 #include "comm/TextUtil.h"
 
 namespace vdx {
@@ -206,12 +204,8 @@ bool SaveTerminalFile(const std::string& FileName, const std::string& Text, std:
 }
 
 bool LoadTerminalFile(const std::string& FileName, std::string& Text, std::string& Error) {
-  std::ifstream In(FileName, std::ios::binary);
-  const std::string Content(std::istreambuf_iterator<char>(In), {});
-  if (!In.is_open() || In.bad()) {
-    Error = "cannot read " + FileName + ": " + std::strerror(errno);
-    return false;
-  }
+  std::string Content;
+  if (!ReadRegularFile(FileName, MaxTerminalFileSize, Content, Error)) return false;
   if (!RtfToText(Content, Text)) Text = ReplaceAll(ReplaceAll(Content, "\r\n", "\n"), "\r", "\n");
   return true;
 }

@@ -225,8 +225,8 @@ TEST_F(FileCommandsTest, BrokenOrMissingFilesAreRefused) {
       {"two-lines.par", 1, NotCorrect},
       {"no-markers.par", 1, NotCorrect},
       {"open-block.par", 1, NotCorrect},
-      {"missing.vdx", 3, "vdxctl: cannot read " + File("missing.vdx") + ": "},
-      {"missing.par", 3, "vdxctl: cannot read " + File("missing.par") + ": "},
+      {"missing.vdx", 3, "vdxctl: " + File("missing.vdx") + " does not exist"},
+      {"missing.par", 3, "vdxctl: " + File("missing.par") + " does not exist"},
   };
   const std::string RaBefore = M.ParameterValue("RA");
   for (const auto& C : Cases) {

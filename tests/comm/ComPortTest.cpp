@@ -1,9 +1,12 @@
 // TComPort on a real pseudo-terminal: the test holds the master side, the port opens the slave.
 // Timing checks use lower bounds and generous upper bounds only.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -299,12 +303,15 @@ TEST_F(ComPortTest, OpenFailsWithTheTranslatedMessageAndErrorNumber) {
   struct TCase {
     std::string Name;
     int Code;
+    std::string Text;
   };
+  const std::string NotOpened = "COM-Port kann nicht geöffnet werden";
   const TCase Cases[] = {
-      {"/nonexistent/ttyUSB9", ENOENT},
-      {"/dev/null", ENOTTY},
-      {Temp / "plain-file", ENOTTY},
-      {"COM4711", ENOENT},  // no such number in the port map
+      {"/nonexistent/ttyUSB9", ENOENT, "/nonexistent/ttyUSB9 existiert nicht (ausgesteckt?)"},
+      {"/dev/null", ENOTTY, Message(NotOpened, ENOTTY)},
+      {Temp / "plain-file", ENOTTY, Message(NotOpened, ENOTTY)},
+      // No such number in the port map.
+      {"COM4711", ENOENT, "COM4711 existiert nicht (ausgesteckt?)"},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -316,11 +323,126 @@ TEST_F(ComPortTest, OpenFailsWithTheTranslatedMessageAndErrorNumber) {
       P.OpenPort();
       ADD_FAILURE() << "opened";
     } catch (const TComPortError& E) {
-      EXPECT_EQ(E.what(), Message("COM-Port kann nicht geöffnet werden", C.Code));
+      EXPECT_EQ(E.what(), C.Text);
       EXPECT_EQ(E.Code(), C.Code);
     }
     EXPECT_FALSE(P.Connected());
     EXPECT_FALSE(Reopened);
+  }
+}
+
+// What opening a device with a fresh port gave: the error number and text (0 and "" when it
+// opened).
+struct TOpenOutcome {
+  int Code = 0;
+  std::string Text;
+};
+
+TOpenOutcome OpenFreshPort(const std::string& Device) {
+  TComPort P;
+  P.SetPort(Device);
+  try {
+    P.OpenPort();
+    return {};
+  } catch (const TComPortError& E) {
+    return {E.Code(), E.what()};
+  }
+}
+
+// Opens Device as an ordinary user would. Root may open any device, even one held exclusively,
+// so as root the open runs in a child process that has become "nobody" without groups;
+// nullopt when that child cannot give up root's rights.
+std::optional<TOpenOutcome> OpenAsOrdinaryUser(const std::string& Device) {
+  if (geteuid() != 0) return OpenFreshPort(Device);
+  int Pipe[2];
+  if (pipe(Pipe) != 0) return std::nullopt;
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    close(Pipe[0]);
+    std::string Report = "-";
+    if (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0) {
+      const TOpenOutcome O = OpenFreshPort(Device);
+      Report = std::to_string(O.Code) + "\n" + O.Text;
+    }
+    const ssize_t Written = write(Pipe[1], Report.data(), Report.size());
+    _exit(Written == static_cast<ssize_t>(Report.size()) ? 0 : 1);
+  }
+  close(Pipe[1]);
+  std::string Report;
+  char Buf[512];
+  ssize_t R;
+  while (Pid > 0 && ((R = read(Pipe[0], Buf, sizeof Buf)) > 0 || (R < 0 && errno == EINTR)))
+    if (R > 0) Report.append(Buf, static_cast<size_t>(R));
+  close(Pipe[0]);
+  int Status = 0;
+  if (Pid < 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) ||
+      WEXITSTATUS(Status) != 0 || Report == "-")
+    return std::nullopt;
+  const size_t Eol = Report.find('\n');
+  return TOpenOutcome{std::atoi(Report.substr(0, Eol).c_str()), Report.substr(Eol + 1)};
+}
+
+TEST_F(ComPortTest, MissingAndBusyDevicesAreToldInWords) {
+  // The fixture's port holds the pseudo-terminal exclusively; everyone may open it otherwise.
+  ASSERT_EQ(chmod(SlavePath.c_str(), 0666), 0);
+  struct TCase {
+    const char* What;
+    std::string Device;
+    int Code;
+    std::string Text;
+  };
+  const TCase Cases[] = {
+      {"missing", "/dev/vdx-no-such-port", ENOENT,
+       "/dev/vdx-no-such-port existiert nicht (ausgesteckt?)"},
+      {"held by another program", SlavePath, EBUSY,
+       SlavePath + " wird von einem anderen Programm benutzt"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const auto O = OpenAsOrdinaryUser(C.Device);
+    if (!O)
+      GTEST_SKIP() << "cannot open as an ordinary user: running as root without the "
+                      "right to become \"nobody\"";
+    EXPECT_EQ(O->Code, C.Code);
+    EXPECT_EQ(O->Text, C.Text);
+  }
+}
+
+TEST_F(ComPortTest, PermissionDeniedNamesTheGroupWhoseMembersMayOpenTheDevice) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root: only root can hand the device to a group the opening user is "
+                    "not in";
+  std::string Group = "dialout";
+  const group* G = getgrnam(Group.c_str());
+  if (!G) G = getgrnam((Group = "tty").c_str());
+  ASSERT_NE(G, nullptr) << "neither group dialout nor tty exists";
+  const gid_t Gid = G->gr_gid;
+  ASSERT_NE(Gid, 0u);
+  const std::string Join = "Keine Berechtigung für " + SlavePath +
+                           ": das Gerät gehört der Gruppe „" + Group +
+                           "“; nehmen Sie Ihren Benutzer in diese Gruppe auf (sudo " +
+                           "usermod -aG " + Group + " $USER) und melden Sie sich neu an";
+  const std::string AskAdmin =
+      "Keine Berechtigung für " + SlavePath + "; bitten Sie die Systemverwaltung um Zugriff darauf";
+  struct TCase {
+    const char* What;
+    mode_t Mode;
+    gid_t Owner;
+    std::string Text;
+  };
+  const TCase Cases[] = {
+      {"group may read and write", 0660, Gid, Join},
+      {"group may only read", 0640, Gid, AskAdmin},
+      {"root's group is no remedy", 0660, 0, AskAdmin},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    ASSERT_EQ(chown(SlavePath.c_str(), 0, C.Owner), 0);
+    ASSERT_EQ(chmod(SlavePath.c_str(), C.Mode), 0);
+    const auto O = OpenAsOrdinaryUser(SlavePath);
+    if (!O) GTEST_SKIP() << "cannot drop root's rights to \"nobody\" here";
+    EXPECT_EQ(O->Code, EACCES);
+    EXPECT_EQ(O->Text, C.Text);
   }
 }
 
@@ -340,7 +462,8 @@ TEST_F(ComPortTest, SetPortReopensUnderTheNewNameOrStaysClosed) {
     Port.SetPort("/nonexistent/ttyUSB9");
     ADD_FAILURE() << "opened a missing port";
   } catch (const TComPortError& E) {
-    EXPECT_EQ(E.what(), Message("COM-Port kann nicht geöffnet werden", ENOENT));
+    EXPECT_EQ(E.what(), std::string("/nonexistent/ttyUSB9 existiert nicht (ausgesteckt?)"));
+    EXPECT_EQ(E.Code(), ENOENT);
   }
   EXPECT_FALSE(Port.Connected());
   EXPECT_EQ(Port.Port(), "/nonexistent/ttyUSB9");

@@ -30,6 +30,23 @@ struct TRecordingTerminal : ITerminalView {
     return false;
   }
 
+  // Hands received bytes to the terminal until what it shows ends with Tail and the line has
+  // been quiet for 100 ms, so that bytes arriving after Tail are seen too (3 s at most).
+  bool ShowUntilQuiet(TVDXModCommProt& Prot, const std::string& Tail) {
+    using Clock = std::chrono::steady_clock;
+    const auto Start = Clock::now();
+    auto LastByte = Start;
+    while (Clock::now() - Start < std::chrono::seconds(3)) {
+      const size_t Before = Shown.size();
+      Prot.TerminalRxChar();
+      const auto Now = Clock::now();
+      if (Shown.size() != Before) LastByte = Now;
+      if (EndsWith(Shown, Tail) && Now - LastByte >= std::chrono::milliseconds(100)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
   std::string Shown;
 };
 

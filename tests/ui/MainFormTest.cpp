@@ -288,7 +288,7 @@ class MainFormTest : public QObject {
     // The port layer's message, in German from the "cport" catalogue.
     QTest::newRow("port cannot be opened")
         << "/dev/vdx-no-such-port"
-        << "COM-Port kann nicht geöffnet werden (win error code: 2)";
+        << "/dev/vdx-no-such-port existiert nicht (ausgesteckt?)";
   }
   void connectRefusals() {
     QFETCH(QString, port);
