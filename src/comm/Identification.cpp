@@ -102,22 +102,27 @@ bool TVDXModCommProt::ReadParameter(TModBaseCommand* Cmd) {
     for (int I = TModCCParaCmd::FirstPoint; I <= TModCCParaCmd::LastPoint; ++I) {
       const std::string PointName = Cmd->Name + ":" + std::to_string(I);
       if (!SendCommand(PointName + CR, Cmd->Name, Prompt, Reply, ParameterTimeoutMs)) return false;
-      std::string Name = PointName;
-      if (!ParseReply(Reply, Name, &FUpdateInfo.Values)) continue;
-      // The echo "NAME:i" leaves an empty first entry: it stands for the point asked for.
       auto& V = FUpdateInfo.Values;
-      if (!V.empty() && V.front().empty()) {
-        V.erase(V.begin());
-        if (V.size() == 2) V.insert(V.begin(), std::to_string(I));
+      // The point's name is taken off whole, blanks in the curve's name included; a reply
+      // that does not start with it has the name removed from its first entry instead.
+      bool NameRemoved = ParseReplyAfterName(Reply, PointName, V);
+      if (!NameRemoved) {
+        std::string Name = PointName;
+        if (!ParseReply(Reply, Name, &V)) continue;
+        NameRemoved = !V.empty() && V.front().empty();
+        if (NameRemoved) V.erase(V.begin());
       }
+      // A reply of just "X Y" after the name stands for the point asked for.
+      if (NameRemoved && V.size() == 2) V.insert(V.begin(), std::to_string(I));
       FUpdateInfo.CmdName = Cmd->Name;
       ApplyUpdateInfo();
     }
     return true;
   }
   if (!SendCommand(Cmd->Name + CR, Cmd->Name, Prompt, Reply, ParameterTimeoutMs)) return false;
+  // The reply names the command first; a name holding blanks is taken off whole.
   std::string Name;
-  if (!ParseReply(Reply, Name, &FUpdateInfo.Values)) return false;
+  if (!ParseCommandReply(Reply, Cmd->Name, Name, &FUpdateInfo.Values)) return false;
   FUpdateInfo.CmdName = Name;
   ApplyUpdateInfo();
   return true;
@@ -191,9 +196,14 @@ bool TVDXModCommProt::PasswordSupported() {
 
 bool TVDXModCommProt::SendPassword(const std::string& Password) {
   std::string Reply;
-  return PortOpen() &&
-         SendCommand("PASSWORD " + Password + CR, "", Prompt, Reply, ShortTimeoutMs) &&
-         Reply.find("OK") != std::string::npos;
+  if (!PortOpen() || !SendCommand("PASSWORD " + Password + CR, "", Prompt, Reply, ShortTimeoutMs))
+    return false;
+  // Only the module's answer counts, not its echo of the command: the password may hold "OK"
+  // itself. Awaiting no echo, the exchange keeps the first character it received out of the
+  // reply, so the echo is looked for without its leading "P".
+  const std::string EchoRest = "ASSWORD " + Password;
+  const size_t Echo = UpperCase(Reply).find(UpperCase(EchoRest));
+  return Echo != std::string::npos && Reply.find("OK", Echo + EchoRest.size()) != std::string::npos;
 }
 
 }  // namespace vdx

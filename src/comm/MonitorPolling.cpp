@@ -26,7 +26,7 @@ void TVDXModCommProt::PollMonitor() {
       ++Errors;
     } else {
       const TDateTime Stamp = NowDateTime();
-      if (ParseSingleInteger(Reply, Name, FUpdateInfo.Values, Value)) {
+      if (ParseCommandInteger(Reply, CmdName, Name, FUpdateInfo.Values, Value)) {
         TASCIIProcDataObj Sample(Stamp, Value);
         Sample.Index = FLists.ProcessData.IndexOf(Name);
         FMonitor->NewProcData(Sample);
@@ -42,7 +42,7 @@ void TVDXModCommProt::PollMonitor() {
     const std::string StatusName = FLists.StatusInfo.Items(0)->Name;
     uint16_t Mask;
     if (SendCommand(StatusName + "\r", StatusName, ">", Reply, StatusWordTimeoutMs) &&
-        ParseSingleInteger(Reply, Name, FUpdateInfo.Values, Value) &&
+        ParseCommandInteger(Reply, StatusName, Name, FUpdateInfo.Values, Value) &&
         FLists.StatusInfo.SetStatusWord(static_cast<uint16_t>(Value), Mask))
       FMonitor->DoNewStatusInfo(Mask);
   }

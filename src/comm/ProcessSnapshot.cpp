@@ -23,7 +23,7 @@ TProcessSnapshot ReadProcessSnapshot(TVDXModCommProt& Prot) {
     TProcessValueReading Reading{Cmd->Name, Cmd->PhysUnit, "", false};
     if (Snapshot.Online &&
         Prot.SendCommand(Cmd->Name + "\r", Cmd->Name, ">", Reply, ReadingTimeoutMs) &&
-        ParseSingleInteger(Reply, Name, Scratch, Value)) {
+        ParseCommandInteger(Reply, Cmd->Name, Name, Scratch, Value)) {
       // A copy takes the value: the list's commands are shared with the sampling thread.
       TModProcCommand Scaled;
       Cmd->AssignTo(Scaled);
@@ -38,7 +38,7 @@ TProcessSnapshot ReadProcessSnapshot(TVDXModCommProt& Prot) {
   if (!Snapshot.Online || Bits.Count() == 0) return Snapshot;
   const std::string StatusName = Bits.Items(0)->Name;
   if (!Prot.SendCommand(StatusName + "\r", StatusName, ">", Reply, ReadingTimeoutMs) ||
-      !ParseSingleInteger(Reply, Name, Scratch, Value) ||
+      !ParseCommandInteger(Reply, StatusName, Name, Scratch, Value) ||
       !Bits.SetStatusWord(static_cast<uint16_t>(Value), Mask))
     return Snapshot;
   Snapshot.StatusRead = true;

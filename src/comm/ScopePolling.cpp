@@ -36,7 +36,7 @@ bool TVDXModCommProt::PollScope() {
         if (Channel == Signals.size()) continue;
         if (!SendCommand(CmdName + "\r", CmdName, ">", Reply, ProcessValueTimeoutMs)) {
           Failed = true;
-        } else if (ParseSingleInteger(Reply, Name, FUpdateInfo.Values, Value)) {
+        } else if (ParseCommandInteger(Reply, CmdName, Name, FUpdateInfo.Values, Value)) {
           Samples[Channel].emplace(Stamp, Value);
           Samples[Channel]->Index = FLists.ProcessData.IndexOf(Name);
         }

@@ -12,7 +12,8 @@ constexpr struct {
 } BuiltIns[] = {{"rich", RichModuleType},
                 {"basic", BasicModuleType},
                 {"locked", LockedModuleType},
-                {"noreadout", NoReadoutModuleType}};
+                {"noreadout", NoReadoutModuleType},
+                {"blanks", BlankNamesModuleType}};
 
 }  // namespace
 

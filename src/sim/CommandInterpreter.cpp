@@ -24,9 +24,8 @@ TAnswer TCommandInterpreter::Execute(const std::string& Line) {
   }
   const std::string Text = Trim(Line);
   if (Text.empty()) return {};
-  const size_t Blank = Text.find(' ');
-  const std::string Word = Text.substr(0, Blank);
-  const std::string RawArgs = Blank == std::string::npos ? "" : Text.substr(Blank + 1);
+  std::string Word, RawArgs;
+  FState.SplitCommandLine(Text, Word, RawArgs);
   const std::string Args = Trim(RawArgs);
   const bool HasArgs = !Args.empty();
   const std::string Upper = ToUpper(Word);
@@ -39,7 +38,7 @@ TAnswer TCommandInterpreter::Execute(const std::string& Line) {
   if (Upper == "ACODE") return Lines({std::to_string(FState.AccessCode())});
   if (Upper == "PASSWORD") {
     if (!HasArgs) return Lines({"PASSWORD ?"});
-    return Lines({FState.TryPassword(RawArgs) ? "OK" : "WRONG PASSWORD"});
+    return Lines({FState.TryPassword(RawArgs) ? "OK" : FOptions.PasswordRefusal});
   }
   if (Upper == "SAVE" || Upper == "DEFAULT" || Upper == "LOADBACK") return Memory(Upper, HasArgs);
   if (Upper == "REMOTE") return FOptions.AnswersRemote ? Lines({"0"}) : Error();

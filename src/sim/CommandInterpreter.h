@@ -23,6 +23,7 @@ struct TAnswer {
 struct TInterpreterOptions {
   bool ReadoutFails = false;   // "Readout" answers "command error"
   bool AnswersRemote = false;  // "REMOTE" is answered (modules without the RC:M mode)
+  std::string PasswordRefusal = "WRONG PASSWORD";  // the answer to a wrong password
 };
 
 class TCommandInterpreter {

@@ -61,7 +61,8 @@ struct TModuleSim::TImpl {
     if (LoadModuleType(Options.ModuleType, Type, LoadError)) {
       State = std::make_unique<TModuleState>(std::move(Type));
       Interpreter = std::make_unique<TCommandInterpreter>(
-          *State, TInterpreterOptions{Options.ReadoutFails, Options.AnswersRemote});
+          *State, TInterpreterOptions{Options.ReadoutFails, Options.AnswersRemote,
+                                      Options.PasswordRefusal});
       Boot = std::make_unique<TBootloader>(State->Type().IdText, Options.Prompt, Options.LineEnd);
     }
   }
@@ -213,7 +214,9 @@ void TModuleSim::TImpl::HandleByte(char C, int64_t SeenNs, int LineRate) {
   // A data block is taken even when empty; one cut at the line limit is refused whole.
   const bool DataBlock = Interpreter->AwaitingData();
   if (DataBlock || !Trim(Step.Line).empty()) {
-    if (RefusedByFault(F, Step.Line, DataBlock) || (DataBlock && Step.Overlong)) {
+    std::string Word, Args;  // a listed name with blanks is one word, not a word and a value
+    State->SplitCommandLine(Trim(Step.Line), Word, Args);
+    if (RefusedByFault(F, Word, Args, DataBlock) || (DataBlock && Step.Overlong)) {
       Answer = Interpreter->Refuse();
     } else {
       Answer = Interpreter->Execute(Step.Line);

@@ -36,6 +36,7 @@ struct TSimOptions {
   std::string LineEnd = "\r\n";     // "\r\n" or "\n"
   bool ReadoutFails = false;        // answer "Readout" with "command error" (any type)
   bool AnswersRemote = false;       // answer "REMOTE" (such modules get no remote control)
+  std::string PasswordRefusal = "WRONG PASSWORD";  // the answer to a wrong password
   std::string NvFile;               // optional file that keeps the non-volatile copy
 };
 
@@ -98,7 +99,8 @@ class TModuleSim {
 
 // Names of the built-in module types: "rich" (KV20DEMO: everything, SAVE and DEFAULT listed),
 // "basic" (KV20BASIC: no memory command listed, out-of-range numbers clamped), "locked"
-// (KV20LOCK: SAVE listed read only), "noreadout" (KV20NORD: "Readout" fails).
+// (KV20LOCK: SAVE listed read only), "noreadout" (KV20NORD: "Readout" fails), "blanks"
+// (KV20BLANK: command names that hold blanks).
 std::vector<std::string> BuiltInTypes();
 
 }  // namespace vdx::sim

@@ -86,6 +86,21 @@ int TModuleState::IndexOf(const std::string& Name) const {
   return -1;
 }
 
+void TModuleState::SplitCommandLine(const std::string& Text, std::string& Word,
+                                    std::string& Args) const {
+  size_t NameEnd = 0;  // the end of the longest listed name with blanks that begins Text
+  for (const TSimCommand& Cmd : FCommands) {
+    const size_t N = Cmd.Name.size();
+    if (N <= NameEnd || Cmd.Name.find(' ') == std::string::npos || Text.size() < N ||
+        !EqualNoCase(Text.substr(0, N), Cmd.Name))
+      continue;
+    if (N == Text.size() || Text[N] == ' ' || Text[N] == ':') NameEnd = N;
+  }
+  const size_t Blank = Text.find(' ', NameEnd);
+  Word = Text.substr(0, Blank);
+  Args = Blank == std::string::npos ? "" : Text.substr(Blank + 1);
+}
+
 std::string TModuleState::FormatValue(const TSimCommand& Cmd, const TParamValue& V) const {
   switch (Cmd.Kind) {
     case TCmdKind::Text:
@@ -224,9 +239,8 @@ bool TModuleState::RestoreNonVolatile(const std::vector<std::string>& Lines, std
   for (size_t L = 1; L < Lines.size(); ++L) {
     const std::string Line = Trim(Lines[L]);
     if (Line.empty()) continue;
-    const size_t Blank = Line.find(' ');
-    const std::string Word = Line.substr(0, Blank);
-    const std::string Args = Blank == std::string::npos ? "" : Line.substr(Blank + 1);
+    std::string Word, Args;
+    SplitCommandLine(Line, Word, Args);
     bool Ok = false;
     if (const int Index = IndexOf(Word); Index >= 0) {
       Ok = WriteValue(Index, Args);

@@ -32,6 +32,10 @@ class TModuleState {
   const std::vector<TSimCommand>& Commands() const { return FCommands; }
   // Index of the first command named Name (letter case ignored), or -1.
   int IndexOf(const std::string& Name) const;
+  // Splits a command line (trimmed) at its first blank into the command word and the text
+  // after it. A listed name holding blanks that begins the line (letter case ignored, followed
+  // by a blank, ':' or the end) stays whole: the word then runs to the first blank after it.
+  void SplitCommandLine(const std::string& Text, std::string& Word, std::string& Args) const;
 
   // The value as the module answers a read: a text (quoted when it holds blanks or commas),
   // a decimal integer, "A B C X" for analogue inputs, the moving raw value of a process

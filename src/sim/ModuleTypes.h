@@ -66,5 +66,6 @@ TModuleType RichModuleType();
 TModuleType BasicModuleType();
 TModuleType LockedModuleType();
 TModuleType NoReadoutModuleType();
+TModuleType BlankNamesModuleType();
 
 }  // namespace vdx::sim

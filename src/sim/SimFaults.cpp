@@ -4,14 +4,13 @@
 
 namespace vdx::sim {
 
-bool RefusedByFault(TSimFault Fault, const std::string& Line, bool DataBlock) {
+bool RefusedByFault(TSimFault Fault, const std::string& Word, const std::string& Args,
+                    bool DataBlock) {
   if (Fault == TSimFault::CommandError) return true;
   if (Fault != TSimFault::RefuseWrites) return false;
   if (DataBlock) return true;
-  const std::string Text = Trim(Line);
-  const size_t Blank = Text.find(' ');
-  if (Blank == std::string::npos) return false;  // no argument: a read or a bare command
-  return ToUpper(Text.substr(0, 3)) != "RC:";
+  if (Trim(Args).empty()) return false;  // no argument: a read or a bare command
+  return ToUpper(Word.substr(0, 3)) != "RC:";
 }
 
 uint32_t TFaultNoise::Next() {

@@ -9,10 +9,11 @@
 
 namespace vdx::sim {
 
-// True when Fault makes the module refuse the command line Line (received, without its CR)
-// with "command error" instead of carrying it out. A data block after "DOWNLOAD" counts as a
-// write.
-bool RefusedByFault(TSimFault Fault, const std::string& Line, bool DataBlock = false);
+// True when Fault makes the module refuse a command line, split into its command word and the
+// (trimmed) text after it, with "command error" instead of carrying it out. A data block after
+// "DOWNLOAD" counts as a write.
+bool RefusedByFault(TSimFault Fault, const std::string& Word, const std::string& Args,
+                    bool DataBlock = false);
 
 class TFaultNoise {
  public:

@@ -1,5 +1,5 @@
 // The small built-in module types: one without listed memory commands, one whose memory is
-// locked, and one whose readout fails.
+// locked, one whose readout fails, and one whose command names hold blanks.
 #include "sim/ModuleTypes.h"
 
 namespace vdx::sim {
@@ -92,6 +92,32 @@ TModuleType NoReadoutModuleType() {
              {"X", {TWave::Ramp, 5000, 4800, 3000, 150}}};
   T.SetpointProcess = "W";
   T.SetpointInput = "RC:910";
+  return T;
+}
+
+// A module whose command names hold blanks: a numeric and a text parameter, a curve, a
+// process value and the first status bit. "RAMP" is listed beside "RAMP UP", so a name is
+// only found whole; "W" and "ST:ERROR" are plain names beside them. The process value
+// "ACT VAL" stays at 4321.
+// Limits: a number outside Min..Max is refused with "command error".
+TModuleType BlankNamesModuleType() {
+  TModuleType T;
+  T.Name = "KV20BLANK";
+  T.IdText = "KV20BLANK, V1.02, SN000512, 2026";
+  T.Limits = TLimitHandling::Refuse;
+  T.Lines = {
+      R"(3\2\RAMP\\Ramp time in ms\1\1\5000\36)",
+      R"(3\2\RAMP UP\\Ramp up time in ms\1\1\5000\36)",
+      R"(3\1\OUT DIR\NORMAL|INVERS\Output direction\0\0\0\12)",
+      R"(3\6\LIN CURVE\\Linearisation, X and Y in 0.01 %\1\-10000\10000\24)",
+      R"(2\0\ACT VAL\%\Actual value\1\0\100\4)",
+      R"(2\0\W\%\Setpoint\1\0\100\4)",
+      R"(2\10\ST READY\\Module ready\1\0\9)",
+      R"(2\10\ST:ERROR\\Error, sensor signal fails\1\1\5)",
+  };
+  T.Defaults = {{"RAMP", "77"}, {"RAMP UP", "150"}};
+  T.Waves = {{"ACT VAL", {TWave::Sine, 4321, 0, 1000, 0}},
+             {"W", {TWave::Ramp, 5000, 5000, 3000, 0}}};
   return T;
 }
 

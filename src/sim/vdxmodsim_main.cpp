@@ -24,6 +24,7 @@ constexpr const char* Usage =
     "                                     of range clamped\n"
     "                          locked     KV20LOCK, SAVE listed read only (refused)\n"
     "                          noreadout  KV20NORD, \"Readout\" fails\n"
+    "                          blanks     KV20BLANK, command names that hold blanks\n"
     "  --half-duplex         the line returns a copy of every byte; the module echoes each\n"
     "  --baud RATE           the module's rate at start: 9600 (default), 19200, 38400, 57600,\n"
     "                        115200\n"
@@ -32,6 +33,8 @@ constexpr const char* Usage =
     "  --lf                  line ends LF instead of CR LF\n"
     "  --readout-fails       answer \"Readout\" with \"command error\"\n"
     "  --answers-remote      answer \"REMOTE\" (a module without the remote-control mode)\n"
+    "  --password-refusal TEXT\n"
+    "                        answer a wrong password with TEXT (default \"WRONG PASSWORD\")\n"
     "  --nv FILE             keep the module's stored values (SAVE) in FILE across runs\n"
     "  --dump-rdd            print the type's readout lines and exit\n"
     "  --help                show this help\n";
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
       Options.ReadoutFails = true;
     } else if (Arg == "--answers-remote") {
       Options.AnswersRemote = true;
+    } else if (Arg == "--password-refusal") {
+      if (!Value(Options.PasswordRefusal)) return UsageError("--password-refusal needs a text");
     } else if (Arg == "--nv") {
       if (!Value(Options.NvFile)) return UsageError("--nv needs a file name");
     } else if (Arg == "--dump-rdd") {

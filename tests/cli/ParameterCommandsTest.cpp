@@ -162,6 +162,24 @@ TEST_F(ParameterCommandsTest, SetThatTheModuleRefusesFails) {
   EXPECT_NE(M.ParameterValue("RA"), "2500");
 }
 
+TEST_F(ParameterCommandsTest, NamesWithBlanksAreGotAndSetWhole) {
+  sim::TSimOptions Options;
+  Options.ModuleType = "blanks";
+  sim::TModuleSim& M = Module(Options);
+  M.SetParameterValue("RAMP UP", "1234");
+  TRun R = Run(At9600() + "get 'ramp up'");
+  EXPECT_EQ(R.Exit, 0) << R.Err;
+  EXPECT_EQ(R.Out, "1234\n");
+
+  R = Run(At9600() + "set 'RAMP UP' 4321");
+  EXPECT_EQ(R.Exit, 0) << R.Err;
+  EXPECT_EQ(R.Out, "4321\n");
+  EXPECT_EQ(M.ParameterValue("RAMP UP"), "4321");
+  EXPECT_EQ(M.ParameterValue("RAMP"), "77");
+  const auto Heard = M.ReceivedCommands();
+  EXPECT_EQ(std::count(Heard.begin(), Heard.end(), "RAMP UP 4321\r"), 1);
+}
+
 // A module that takes a write but keeps another value (here: it clamps to a tighter range than
 // its description file claims) must not be reported as set.
 TEST_F(ParameterCommandsTest, SetFailsWhenTheModuleKeepsAnotherValue) {

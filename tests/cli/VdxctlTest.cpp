@@ -39,6 +39,11 @@ TEST_F(VdxctlTest, PortsThatDoNotExistAreToldInWords) {
   EXPECT_EQ(R.Exit, 1);
   EXPECT_NE(R.Err.find("/dev/null: "), std::string::npos) << R.Err;
   EXPECT_NE(R.Err.find("(win error code: "), std::string::npos) << R.Err;
+
+  R = Run("--port /dev/vdx-no-such-port identify");
+  EXPECT_EQ(R.Exit, 1);
+  // In the tests' language, German, from the port layer's catalogue.
+  EXPECT_EQ(R.Err, "vdxctl: /dev/vdx-no-such-port existiert nicht (ausgesteckt?)\n");
 }
 
 TEST_F(VdxctlTest, IdentifyPrintsTheModuleAsJson) {
@@ -95,6 +100,24 @@ TEST_F(VdxctlTest, PasswordAndWireTrace) {
   R = Run("--baud 9600" + Port() + "password wrong");
   EXPECT_EQ(R.Exit, 1);
   EXPECT_EQ(R.Out, "password not accepted\n");
+}
+
+// The module's echo "PASSWORD OKAY" holds "OK"; only its answer after the echo counts.
+TEST_F(VdxctlTest, PasswordRefusedAfterAnEchoHoldingOk) {
+  sim::TSimOptions Options;
+  Options.PasswordRefusal = "wrong";
+  Module(Options);
+  TRun R = Run("--baud 9600" + Port() + "password OKAY");
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(R.Out, "password not accepted\n");
+
+  R = Run("--json --baud 9600" + Port() + "password OKAY");
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(R.Out, "{\"accepted\":false}\n");
+
+  R = Run("--baud 9600" + Port() + "password kv20pass");
+  EXPECT_EQ(R.Exit, 0) << R.Err;
+  EXPECT_EQ(R.Out, "password accepted\n");
 }
 
 TEST_F(VdxctlTest, SilentModuleFailsWithoutHanging) {

@@ -226,6 +226,65 @@ TEST(Identification, PasswordsRaiseTheAccessCode) {
   EXPECT_FALSE(L.Prot.SendPassword("kv20pass"));
 }
 
+// A module whose command names hold blanks: each name is sent, echoed and taken off whole,
+// beside the plain name "RAMP" that begins like "RAMP UP".
+TEST(Identification, NamesWithBlanksReadAndWriteTheirOwnValues) {
+  sim::TSimOptions Options;
+  Options.ModuleType = "blanks";
+  TSimLink L(Options);
+  L.Module.SetParameterValue("RAMP UP", "1234");
+  L.Module.SetParameterValue("OUT DIR", "INVERS");
+  L.Module.SetParameterValue("LIN CURVE:3", "300 -400");
+  ASSERT_TRUE(L.Identify());
+
+  auto* RampUp = dynamic_cast<TModNumParaCmd*>(L.Prot.CmdList().FindCtrl("RAMP UP"));
+  auto* Ramp = dynamic_cast<TModNumParaCmd*>(L.Prot.CmdList().FindCtrl("RAMP"));
+  auto* OutDir = dynamic_cast<TModTextParaCmd*>(L.Prot.CmdList().FindCtrl("OUT DIR"));
+  auto* Curve = dynamic_cast<TModCCParaCmd*>(L.Prot.CmdList().FindCtrl("LIN CURVE"));
+  ASSERT_TRUE(RampUp && Ramp && OutDir && Curve);
+  EXPECT_EQ(RampUp->Val, 1234);
+  EXPECT_EQ(Ramp->Val, 77);
+  EXPECT_EQ(OutDir->Txt, "INVERS");
+  TCurvePoint Pt;
+  Curve->GetPoint(3, Pt);
+  EXPECT_EQ(std::make_pair(Pt.X, Pt.Y), std::make_pair(300, -400));
+
+  // A write reads the new value back from the module.
+  RampUp->Val = 4321;
+  ASSERT_TRUE(L.Prot.SendParameter(RampUp));
+  EXPECT_EQ(L.Module.ParameterValue("RAMP UP"), "4321");
+  EXPECT_EQ(L.Module.ParameterValue("RAMP"), "77");
+  L.Module.SetParameterValue("RAMP UP", "2500");  // changed on the module's keypad
+  ASSERT_TRUE(L.Prot.SendParameter(Ramp));
+  ASSERT_TRUE(L.Prot.ReadParameter(RampUp));
+  EXPECT_EQ(RampUp->Val, 2500);
+  EXPECT_EQ(Ramp->Val, 77);
+
+  Curve->SetPoint(-2, {111, -222});
+  ASSERT_TRUE(L.Prot.SendParameter(Curve));
+  EXPECT_EQ(L.Module.ParameterValue("LIN CURVE:-2"), "111 -222");
+  Curve->GetPoint(3, Pt);
+  EXPECT_EQ(std::make_pair(Pt.X, Pt.Y), std::make_pair(300, -400));
+}
+
+// The module echoes "PASSWORD " and the password before it answers; a password holding "OK" is
+// not accepted by its own echo, on either kind of line.
+TEST(Identification, PasswordIsJudgedByTheAnswerAfterTheEcho) {
+  for (const bool HalfDuplex : {false, true}) {
+    for (const char* Refusal : {"wrong", "WRONG PASSWORD"}) {
+      SCOPED_TRACE(std::string(HalfDuplex ? "half duplex, " : "full duplex, ") + Refusal);
+      sim::TSimOptions Options = TSimLink::OnLine(HalfDuplex);
+      Options.PasswordRefusal = Refusal;
+      TSimLink L(Options);
+      ASSERT_TRUE(L.ConnectOnLine(HalfDuplex));
+      EXPECT_FALSE(L.Prot.SendPassword("OKAY"));
+      EXPECT_FALSE(L.Prot.SendPassword("NOT OK"));
+      EXPECT_FALSE(L.Prot.SendPassword(""));
+      EXPECT_TRUE(L.Prot.SendPassword("kv20pass"));
+    }
+  }
+}
+
 TEST(ModuleId, TypeNameOfAnIdText) {
   const std::pair<const char*, const char*> Cases[] = {
       {"KV20DEMO, V2.14, SN004711, 2026", "KV20DEMO"},

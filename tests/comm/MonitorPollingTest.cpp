@@ -152,6 +152,36 @@ TEST_F(ScriptedMonitor, NothingIsSentOutsideTheMonitorModeOrWithoutAMonitor) {
   EXPECT_EQ(Prot.PollingStopped(), 0);
 }
 
+// Process values and the status word whose names hold blanks give their samples and mask.
+TEST(MonitorPolling, NamesWithBlanksGiveTheirValuesAndTheStatusWord) {
+  sim::TSimOptions Options;
+  Options.ModuleType = "blanks";
+  testing::TSimLink L(Options);
+  ASSERT_TRUE(L.Identify());
+  const int ActVal = L.Prot.ProcessData().IndexOf("ACT VAL");
+  const int W = L.Prot.ProcessData().IndexOf("W");
+  ASSERT_GE(ActVal, 0);
+  ASSERT_GE(W, 0);
+  ASSERT_EQ(L.Prot.StatusInfo().Items(0)->Name, "ST READY");
+  TMonitorLog View;
+  L.Prot.SetMonitor(&View);
+  L.Prot.SetMonitorIntervalMs(600000);  // the test runs the cycle itself
+  L.Prot.SetOperatingMode(omMonitor);
+  L.Module.ClearReceivedCommands();
+  L.Prot.PollMonitor();
+  L.Prot.SetOperatingMode(omIdle);
+
+  EXPECT_EQ(L.Module.ReceivedCommands(),
+            (std::vector<std::string>{"ACT VAL\r", "W\r", "ST READY\r", "RC:S\r"}));
+  ASSERT_EQ(View.Samples.size(), 2u);
+  EXPECT_EQ(View.Samples[0], std::make_pair(ActVal, 4321));
+  EXPECT_EQ(View.Samples[1].first, W);
+  ASSERT_EQ(View.Masks.size(), 1u);
+  EXPECT_EQ(View.Masks[0] & 1u, 1u);  // ST READY: the module is ready
+  EXPECT_EQ(L.Prot.PollingStopped(), 0);
+  L.Prot.SetMonitor(nullptr);
+}
+
 // The whole path against the virtual module: the mode starts the timer, whose ticks run the
 // cycle in the thread that plays the main thread; leaving the mode stops it.
 TEST(MonitorPolling, TheModeSwitchStartsAndStopsThePollingOfTheModule) {

@@ -226,6 +226,22 @@ TEST(ScopePolling, TheSamplingTimerPollsTheShownValuesOfTheModule) {
   EXPECT_EQ(L.Prot.PollingStopped(), 2);
 }
 
+TEST(ScopePolling, AValueWhoseNameHoldsBlanksGivesItsSample) {
+  sim::TSimOptions Options;
+  Options.ModuleType = "blanks";
+  testing::TSimLink L(Options);
+  ASSERT_TRUE(L.Identify());
+  TScopeLog View;
+  View.Signals = {"", "ACT VAL", "", ""};
+  L.Prot.SetScope(&View);
+  L.Prot.SetOperatingMode(omScope);
+  EXPECT_TRUE(L.Prot.PollScope());
+  L.Prot.SetOperatingMode(omIdle);
+  ASSERT_EQ(View.Sets.size(), 1u);
+  EXPECT_EQ(View.Sets[0].Samples[1], std::make_pair(L.Prot.ProcessData().IndexOf("ACT VAL"), 4321));
+  L.Prot.SetScope(nullptr);
+}
+
 TEST(ScopePolling, SamplingIntervalFollowsTheBaudRateAndTheLine) {
   struct {
     TModBaudrate Baud;

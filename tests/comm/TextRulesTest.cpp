@@ -5,6 +5,7 @@
 #include "comm/DelimitedText.h"
 #include "comm/IntegerText.h"
 #include "comm/ReplyParser.h"
+#include "comm/TextUtil.h"
 
 namespace vdx {
 namespace {
@@ -83,6 +84,89 @@ TEST(ParseReply, NameAndValues) {
   }
   std::string Name;
   EXPECT_FALSE(ParseReply("ID 1\r\n>", Name, nullptr));
+}
+
+// A reply to a query starts with the name asked for; a name holding blanks is taken off whole,
+// a name that only begins like it is not.
+TEST(ParseReply, TheQueriedNameIsTakenOffWhole) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* Reply;
+    const char* Query;
+    bool Ok;
+    const char* NameOut;
+    V Values;
+  };
+  const Case Cases[] = {
+      {"RAMP UP\r\n1234\r\n>", "RAMP UP", true, "RAMP UP", V{"1234"}},
+      {"ramp up\r\n1234\r\nCMD>", "RAMP UP", true, "RAMP UP", V{"1234"}},
+      {"\r\nRAMP UP,1234>", "RAMP UP", true, "RAMP UP", V{"1234"}},
+      {"RAMP UP\r\n\"a b\", 7\r\n>", "RAMP UP", true, "RAMP UP", V{"a b", "7"}},
+      {"RAMP UP\r\n>", "RAMP UP", true, "RAMP UP", V{}},
+      {"LIN CURVE:3\r\n10 20\r\n>", "LIN CURVE:3", true, "LIN CURVE:3", V{"10", "20"}},
+      {"ST READY:1\r\n5\r\n>", "ST READY", true, "ST READY", V{":1", "5"}},
+      {"RAMP UP\r\ncommand error\r\n>", "RAMP UP", false, "", V{}},
+      // Not the whole name: the reply's first entry names it, as for any reply.
+      {"RAMP UPPER 5\r\n>", "RAMP UP", true, "RAMP", V{"UPPER", "5"}},
+      {"RAMP\r\n5\r\n>", "RAMP UP", true, "RAMP", V{"5"}},
+      {"P1\r\n-5\r\n>", "P2", true, "P1", V{"-5"}},
+      {">", "RAMP UP", false, "", V{}},
+  };
+  for (const auto& C : Cases) {
+    std::string Name = "stale";
+    V Values{"stale"};
+    EXPECT_EQ(ParseCommandReply(C.Reply, C.Query, Name, &Values), C.Ok) << C.Reply;
+    if (!C.Ok) continue;
+    EXPECT_EQ(Name, C.NameOut) << C.Reply;
+    EXPECT_EQ(Values, C.Values) << C.Reply;
+  }
+  std::string Name;
+  EXPECT_FALSE(ParseCommandReply("RA 1\r\n>", "RA", Name, nullptr));
+}
+
+// A name without blanks gives the values and result of ParseReply; only the name's spelling is
+// the command's own.
+TEST(ParseReply, PlainNamesParseAsBefore) {
+  const char* const Replies[] = {
+      "GAIN\r\n12\r\n>",
+      "gain 12>",
+      "GAIN\r\n>",
+      "GAIN,,\"a b\",3\r\nCMD>",
+      "GAIN\r\n1,2\r\n>",
+      "GAIN\r\n1.5\r\n>",
+      "GAINS 4\r\n>",
+      "GAIN\"x\" 1>",
+      "  \r\nGAIN 1 2\r\n>",
+      "GAIN\r\nCommand Error\r\n>",
+      "GAIN\r\ncommand error\r\n>",
+      ">",
+      "",
+  };
+  for (const char* Reply : Replies) {
+    std::string Before, After;
+    std::vector<std::string> BeforeValues, AfterValues;
+    const bool Ok = ParseReply(Reply, Before, &BeforeValues);
+    EXPECT_EQ(ParseCommandReply(Reply, "GAIN", After, &AfterValues), Ok) << Reply;
+    if (!Ok) continue;
+    EXPECT_EQ(UpperCase(After), UpperCase(Before)) << Reply;
+    EXPECT_EQ(AfterValues, BeforeValues) << Reply;
+
+    int32_t BeforeValue = 0, AfterValue = 0;
+    const bool Single = ParseSingleInteger(Reply, Before, BeforeValues, BeforeValue);
+    EXPECT_EQ(ParseCommandInteger(Reply, "GAIN", After, AfterValues, AfterValue), Single) << Reply;
+    EXPECT_EQ(AfterValue, BeforeValue) << Reply;
+  }
+}
+
+TEST(ParseReply, ProcessValueOfANameWithBlanks) {
+  std::string Name;
+  std::vector<std::string> Values;
+  int32_t Value = 0;
+  EXPECT_TRUE(ParseCommandInteger("ACT VAL\r\n-4321\r\n>", "ACT VAL", Name, Values, Value));
+  EXPECT_EQ(Name, "ACT VAL");
+  EXPECT_EQ(Value, -4321);
+  EXPECT_FALSE(ParseCommandInteger("ACT VAL\r\n1 2\r\n>", "ACT VAL", Name, Values, Value));
+  EXPECT_FALSE(ParseCommandInteger("ACT VAL\r\n>", "ACT VAL", Name, Values, Value));
 }
 
 }  // namespace

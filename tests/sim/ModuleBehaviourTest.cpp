@@ -132,6 +132,42 @@ TEST_F(SimModule, PasswordAndExpertModeRaiseTheAccessCode) {
   });
 }
 
+TEST_F(SimModule, WrongPasswordAnswerIsAnOption) {
+  Begin(test::Options([](TSimOptions& O) { O.PasswordRefusal = "wrong"; }));
+  Run({
+      {"PASSWORD OKAY", "wrong"},
+      {"ACODE", "60"},
+      {"PASSWORD kv20pass", "OK"},
+      {"ACODE", "252"},
+  });
+}
+
+// A listed name holding blanks is one command word; "RAMP" beside "RAMP UP" stays its own.
+TEST_F(SimModule, NamesWithBlanksAreOneCommandWord) {
+  Begin(test::Options([](TSimOptions& O) { O.ModuleType = "blanks"; }));
+  Run({
+      {"RAMP UP", "150"},
+      {"RAMP", "77"},
+      {"ramp up 1234", ""},
+      {"RAMP UP", "1234"},
+      {"RAMP", "77"},
+      {"RAMP 5", ""},
+      {"RAMP", "5"},
+      {"RAMP UP", "1234"},
+      {"RAMP UPX", "command error"},  // "RAMP" with the value "UPX"
+      {"OUT DIR INVERS", ""},
+      {"OUT DIR", "INVERS"},
+      {"LIN CURVE:3 10 20 ", ""},
+      {"LIN CURVE:3", "10 20"},
+      {"ACT VAL", "4321"},
+      {"ACT VAL 5", "command error"},
+  });
+  EXPECT_EQ(std::atoi(Ask("ST READY").c_str()) & 1, 1);
+  // Reading a name with blanks is no write.
+  Sim->SetFault(TSimFault::RefuseWrites);
+  Run({{"RAMP UP", "1234"}, {"RAMP UP 7", "command error"}, {"LIN CURVE:3", "10 20"}});
+}
+
 TEST_F(SimModule, SaveDefaultAndLoadback) {
   Run({
       {"RA 300", ""},
@@ -389,6 +425,34 @@ TEST(SimTypes, NvFileKeepsSavedValuesAcrossRuns) {
   std::string Error;
   EXPECT_FALSE(Other.Start(Error));
   EXPECT_NE(Error.find("KV20NORD"), std::string::npos) << Error;
+  std::filesystem::remove_all(Folder);
+}
+
+TEST(SimTypes, NamesWithBlanksAreStoredAndRestored) {
+  const auto Folder =
+      std::filesystem::temp_directory_path() / ("vdxsim-blank-" + std::to_string(getpid()));
+  std::filesystem::create_directories(Folder);
+  const std::string NvFile = (Folder / "blank.nv").string();
+  const auto Blanks = test::Options([&](TSimOptions& O) {
+    O.ModuleType = "blanks";
+    O.NvFile = NvFile;
+  });
+  {
+    TModuleSim Sim(Blanks);
+    std::string Error;
+    ASSERT_TRUE(Sim.Start(Error)) << Error;
+    TSimClient Client(Sim.SlavePath());
+    Client.Exchange("RAMP UP 321");
+    Client.Exchange("LIN CURVE:-1 5 6 ");
+    Client.Exchange("SAVE");
+  }
+  TModuleSim Sim(Blanks);
+  std::string Error;
+  ASSERT_TRUE(Sim.Start(Error)) << Error;
+  EXPECT_EQ(Sim.ParameterValue("RAMP UP"), "321");
+  EXPECT_EQ(Sim.ParameterValue("RAMP"), "77");
+  EXPECT_EQ(Sim.ParameterValue("LIN CURVE:-1"), "5 6");
+  Sim.Stop();
   std::filesystem::remove_all(Folder);
 }
 

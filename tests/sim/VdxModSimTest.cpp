@@ -62,7 +62,7 @@ int ExitCode(pid_t Pid) {
 TEST(VdxModSim, BadOptionsExitWithUsageError) {
   const std::vector<std::vector<std::string>> Cases = {
       {"--baud", "12345"}, {"--baud"}, {"--bogus"}, {"--type", "/nonexistent/X.rdd"}, {"--nv"},
-      {"--nv-file", "x"}};
+      {"--nv-file", "x"}, {"--password-refusal"}};
   for (const auto& Args : Cases) {
     const TChild Child = Spawn(Args);
     ReadAll(Child.Out);
@@ -91,6 +91,19 @@ TEST(VdxModSim, PrintsTheLineFirstAndServesUntilTerminated) {
   {
     test::TSimClient Client(Path, 38400);
     EXPECT_EQ(Client.Exchange("ACODE", "CMD>"), "ACODE\r\n60\r\nCMD>");
+  }
+  kill(Child.Pid, SIGTERM);
+  EXPECT_EQ(ExitCode(Child.Pid), 0);
+  close(Child.Out);
+}
+
+TEST(VdxModSim, PasswordRefusalAndTypeWithBlanksFromTheCommandLine) {
+  const TChild Child = Spawn({"--type", "blanks", "--password-refusal", "wrong"});
+  const std::string Path = ReadLine(Child.Out);
+  {
+    test::TSimClient Client(Path);
+    EXPECT_EQ(Client.Exchange("PASSWORD OKAY"), "PASSWORD OKAY\r\nwrong\r\n>");
+    EXPECT_EQ(Client.Exchange("RAMP UP"), "RAMP UP\r\n150\r\n>");
   }
   kill(Child.Pid, SIGTERM);
   EXPECT_EQ(ExitCode(Child.Pid), 0);
