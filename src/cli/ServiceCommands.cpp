@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "app/AppDataFolder.h"
@@ -75,6 +77,36 @@ class TStdoutTerminal : public ITerminalView {
   }
 };
 
+// Ctrl-C, SIGTERM and a closed terminal (SIGHUP) do not break off a firmware update, which
+// would leave the module in its bootloader; the user is told once instead.
+class TUpdateSignalsScope {
+ public:
+  TUpdateSignalsScope() {
+    struct sigaction A {};
+    A.sa_handler = OnSignal;
+    A.sa_flags = SA_RESTART;
+    sigemptyset(&A.sa_mask);
+    for (size_t I = 0; I < std::size(kSignals); ++I) sigaction(kSignals[I], &A, &FOld[I]);
+  }
+  ~TUpdateSignalsScope() {
+    for (size_t I = 0; I < std::size(kSignals); ++I) sigaction(kSignals[I], &FOld[I], nullptr);
+  }
+  TUpdateSignalsScope(const TUpdateSignalsScope&) = delete;
+  TUpdateSignalsScope& operator=(const TUpdateSignalsScope&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  static void OnSignal(int) {
+    static const char Text[] =
+        "vdxctl: the firmware update is not broken off; it ends by itself within seconds\n";
+    static volatile sig_atomic_t Told = 0;
+    if (Told) return;
+    Told = 1;
+    [[maybe_unused]] const ssize_t Ignored = write(STDERR_FILENO, Text, sizeof Text - 1);
+  }
+  struct sigaction FOld[std::size(kSignals)]{};
+};
+
 // Raw keys on a terminal for the scope of a session: no line editing, no local echo, no
 // signals from the keyboard.
 class TRawInputScope {
@@ -125,6 +157,7 @@ int RunFirmware(const TCliOptions& Options) {
   if (!ConfirmUpdate(Options)) return exUsage;
   if (int Code = S.OpenLink(); Code != exDone) return Code;
 
+  TUpdateSignalsScope Signals;
   if (!Update.Run()) {
     if (Update.StartResult() != srNoBackup) {
       PrintError(Update.Failure());

@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <libintl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -218,8 +219,10 @@ void TComPort::OpenPort() {
     close(Fd);
     throw TComPortError(kOpenFailed, ENOTTY);
   }
-  if (ioctl(Fd, TIOCEXCL) != 0) {
-    const int Err = errno;
+  // Exclusive use: TIOCEXCL keeps other programs out (root passes it), the lock keeps out every
+  // other user of this port layer, root's too.
+  if (ioctl(Fd, TIOCEXCL) != 0 || flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+    const int Err = errno == EWOULDBLOCK ? EBUSY : errno;
     close(Fd);
     throw OpenError(Path, Err);
   }

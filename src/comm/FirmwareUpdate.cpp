@@ -39,6 +39,14 @@ bool Contains(const std::string& Text, const char* Part) {
   return Text.find(Part) != std::string::npos;
 }
 
+// Rates with every repetition after its first place removed; returns the new end.
+std::vector<TModBaudrate>::iterator Unique(std::vector<TModBaudrate>& Rates) {
+  auto End = Rates.begin();
+  for (const TModBaudrate Rate : Rates)
+    if (std::find(Rates.begin(), End, Rate) == End) *End++ = Rate;
+  return End;
+}
+
 // The application's start-up output ends with its prompt when it asks nothing.
 bool EndsWithPrompt(const std::string& Text) {
   const size_t Last = Text.find_last_not_of(" \r\n");
@@ -135,7 +143,8 @@ bool TVDXModCommProt::RunApplication() {
   std::string Reply;
   bool Ok = false;
   // Full duplex the application starts at its own rate: the one it answered at before the
-  // update when that is known, else the fixed rate. Half duplex keeps 19200 bit/s.
+  // update when that is known, else the fixed rate, else (with detection) any rate. Half
+  // duplex keeps 19200 bit/s.
   std::vector<TModBaudrate> Rates;
   if (FTransferMode == tmHalfDuplex) {
     SendCommand("G", "G", "G", Reply, BootTimeoutMs);
@@ -144,7 +153,12 @@ bool TVDXModCommProt::RunApplication() {
   } else {
     WriteBeforeRateChange("G");
     if (FApplicationBaudrateKnown) Rates.push_back(FApplicationBaudrate);
-    if (Rates.empty() || Rates.front() != FFixBaudrate) Rates.push_back(FFixBaudrate);
+    Rates.push_back(FFixBaudrate);
+    // With baud detection on, an application of unknown rate is looked for at every rate.
+    if (FAutoBaudDetection)
+      for (const TModBaudrate Rate : {mb9600, mb19200, mb38400, mb57600, mb115200})
+        Rates.push_back(Rate);
+    Rates.erase(Unique(Rates), Rates.end());
     ReopenAt(Rates.front());
   }
   // The application's start-up output; after a firmware change it asks a question, which is

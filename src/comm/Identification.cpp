@@ -35,7 +35,8 @@ std::string TVDXModCommProt::IdTextOfReply(const std::string& Reply) {
 
 bool TVDXModCommProt::Identify(std::string& ModuleId) {
   std::lock_guard Lock(FExchangeLock);
-  ForgetModule();
+  // The lists stay until the module has answered; the readout replaces them.
+  FModuleDataValid = FRemoteCtrlSupported = FRemoteCtrlActive = false;
   FModuleId.clear();
 
   std::string Reply;
@@ -78,7 +79,7 @@ bool TVDXModCommProt::ReadOut() {
 }
 
 bool TVDXModCommProt::ParseReadoutList(const std::string& Text) {
-  FLists.Clear();
+  ClearLists();
   for (const auto& Line : SplitLines(TrimControl(Text))) FLists.Place(ParseReadoutLine(Line));
   return FLists.ProcessData.Count() > 0 || FLists.CmdList.Count() > 0;
 }

@@ -78,9 +78,8 @@ bool TVDXModCommProt::ExchangeAccepted(const std::string& Cmd, const std::string
 
 bool TVDXModCommProt::Connect() {
   std::lock_guard Lock(FExchangeLock);
-  FLists.Clear();
+  ClearLists();
   FModuleDataValid = false;
-  RefillGrid(0);
   try {
     if (!FComPort.Connected()) {
       if (FTransferMode == tmHalfDuplex && FCurrentBaudrate != mb19200)
@@ -115,11 +114,17 @@ void TVDXModCommProt::Disconnect() {
   std::lock_guard Lock(FExchangeLock);
   FComPort.ClosePort();
   ForgetModule();
+}
+
+void TVDXModCommProt::ClearLists() {
+  // The grid is emptied with the lists, before anything else can run, so it never holds a
+  // freed command (the monitor and the oscilloscope keep copies of their own).
+  FLists.Clear();
   RefillGrid(0);
 }
 
 void TVDXModCommProt::ForgetModule() {
-  FLists.Clear();
+  ClearLists();
   FModuleDataValid = false;
   FRemoteCtrlSupported = false;
   FRemoteCtrlActive = false;

@@ -279,6 +279,9 @@ class TVDXModCommProt : public TBaseMsgComponent {
  private:
   // The ID text of an "ID" reply: echo, prompt and a trailing "CMD" removed, trimmed.
   static std::string IdTextOfReply(const std::string& Reply);
+  // Frees the commands of the four lists, emptying the grid with them.
+  void ClearLists();
+  // Clears the lists and every flag of an identified module.
   void ForgetModule();
   // The time Bytes take on the line at the port's rate (10 bits each).
   std::chrono::nanoseconds LineTime(size_t Bytes) const;

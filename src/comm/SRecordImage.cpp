@@ -37,13 +37,12 @@ std::string RecordFault(const std::string& Record, int& Type) {
       AddressBytes[Record[1] - '0'] < 0)
     return "unknown record type";
   Type = Record[1] - '0';
+  for (size_t I = 2; I < Record.size(); ++I)
+    if (HexDigit(Record[I]) < 0) return "not a hex digit";
   if (Record.size() % 2 != 0 || Record.size() < 4) return "odd or missing hex digits";
   unsigned Sum = 0;
-  for (size_t I = 2; I < Record.size(); I += 2) {
-    const int Hi = HexDigit(Record[I]), Lo = HexDigit(Record[I + 1]);
-    if (Hi < 0 || Lo < 0) return "not a hex digit";
-    Sum += static_cast<unsigned>(Hi * 16 + Lo);
-  }
+  for (size_t I = 2; I < Record.size(); I += 2)
+    Sum += static_cast<unsigned>(HexDigit(Record[I]) * 16 + HexDigit(Record[I + 1]));
   const size_t Bytes = (Record.size() - 2) / 2;
   const size_t Count = static_cast<size_t>(HexDigit(Record[2]) * 16 + HexDigit(Record[3]));
   if (Count != Bytes - 1 || Count < static_cast<size_t>(AddressBytes[Type]) + 1)

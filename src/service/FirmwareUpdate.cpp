@@ -93,7 +93,10 @@ TStartResult TFirmwareUpdate::Start() {
     if (!Answers) Answers = FProt.Connect() && FProt.ReadModuleId(IdText);
     if (!Answers) {
       if (!FProt.ProbeBootloader()) {
-        Fail(FProt.PortOpen() ? "No module answers on the port." : LinkLostText, mwUnknown);
+        Fail(FProt.PortOpen() ? std::string(StartFailedText) +
+                                    " No module answered on the port; nothing was sent to it."
+                              : LinkLostText,
+             mwUnknown);
         return Started(srNoModule);
       }
       FInBootloader = true;

@@ -121,26 +121,49 @@ TEST_F(VdxctlTest, FirmwareWithASilentBootloaderFailsToStart) {
 }
 
 // The tool was killed after erasing; another run with the default settings finds the waiting
-// bootloader and finishes, on both kinds of line.
+// bootloader and finishes, on both kinds of line and with the application at any rate.
 TEST_F(VdxctlTest, FirmwareFinishesAnUpdateLeftInTheBootloader) {
-  for (const bool Half : {false, true}) {
-    SCOPED_TRACE(Half ? "half duplex" : "full duplex");
-    TSimLink L(TSimLink::OnLine(Half));
-    ASSERT_TRUE(L.ConnectOnLine(Half));
+  const struct {
+    bool Half;
+    int Bps;
+  } Cases[] = {{false, 9600}, {false, 57600}, {true, 19200}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Bps) + (C.Half ? " half duplex" : " full duplex"));
+    sim::TSimOptions O = TSimLink::OnLine(C.Half);
+    O.BaudRate = C.Bps;
+    TSimLink L(O);
+    TModBaudrate Rate = mb9600;
+    ASSERT_TRUE(BaudrateFromBps(C.Bps, Rate));
+    if (C.Half) L.Prot.SetTransferMode(tmHalfDuplex);
+    ASSERT_TRUE(C.Half ? L.Prot.Connect() : L.ConnectAt(Rate));
     ASSERT_TRUE(L.Prot.BootloaderStep(bsStart));
     ASSERT_TRUE(L.Prot.BootloaderStep(bsErase));
     L.Prot.SetPortOpen(false);
 
     const TRun R = Run("firmware " + FirmwareFile() + " --yes --port " + L.Module.SlavePath() +
-                       (Half ? " --half-duplex" : ""));
+                       (C.Half ? " --half-duplex" : ""));
     EXPECT_EQ(R.Exit, 0) << R.Err;
     EXPECT_EQ(R.Err.rfind("The module waits in its bootloader; no parameter backup is "
                           "possible.\nerasing!\n",
                           0),
               0u)
         << R.Err;
-    EXPECT_EQ(L.Module.CurrentBaudRate(), Half ? 19200 : 9600);
+    EXPECT_EQ(L.Module.CurrentBaudRate(), C.Bps);
+    EXPECT_EQ(
+        Run("identify --port " + L.Module.SlavePath() + (C.Half ? " --half-duplex" : "")).Exit, 0);
   }
+}
+
+// A port in use by another run is refused, also for root.
+TEST_F(VdxctlTest, APortInUseIsRefused) {
+  TSimLink L;
+  ASSERT_TRUE(L.ConnectAt(mb9600));
+  const TRun R = Run("identify --baud 9600 --port " + L.Module.SlavePath());
+  EXPECT_EQ(R.Exit, 1);
+  // In the tests' language, German, from the port layer's catalogue.
+  EXPECT_EQ(R.Err,
+            "vdxctl: " + L.Module.SlavePath() + " wird von einem anderen Programm benutzt\n");
+  EXPECT_TRUE(L.Module.ReceivedCommands().empty());
 }
 
 // The line goes while the file is sent: the lost link is said, never "checksum error!".

@@ -64,7 +64,7 @@ TEST(SRecordImage, FirstFaultIsNamedByItsLine) {
       {"count too small", Lines({"S1011000EE", Close}, "\n"), 1, "wrong record length"},
       {"over-long line", Lines({Header, Data1 + std::string(480, '0'), Close}, "\n"), 2,
        "line longer than 514 characters"},
-      {"trailing blanks", Lines({Data1 + "  ", Close}, "\n"), 1, "not a hex digit"},
+      {"a trailing blank", Lines({Data1 + " ", Close}, "\n"), 1, "not a hex digit"},
       {"UTF-16", Utf16, 1, "byte 0xFF is not plain ASCII text (another encoding?)"},
       {"Latin-1 text", Lines({Data1, "S9031000EC\xE4"}, "\n"), 2,
        "byte 0xE4 is not plain ASCII text (another encoding?)"},

@@ -177,7 +177,9 @@ TEST(FirmwareUpdate, NoModuleAtAllIsSaidAndNothingIsSent) {
   ASSERT_TRUE(Update.SelectFile(FirmwareFile()));
   EXPECT_FALSE(Update.Run());
   EXPECT_EQ(Update.StartResult(), srNoModule);
-  EXPECT_EQ(Update.Failure(), "No module answers on the port. " + ModuleWhereText(mwUnknown));
+  EXPECT_EQ(Update.Failure(), std::string(StartFailedText) +
+                                  " No module answered on the port; nothing was sent to it. " +
+                                  ModuleWhereText(mwUnknown));
   EXPECT_FALSE(HeardLine(L.Module, "BOOTLOADER\r"));
 }
 

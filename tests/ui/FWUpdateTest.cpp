@@ -337,7 +337,9 @@ class FWUpdateTest : public QObject {
                                        << QStringLiteral("starting!")
                                        << QString::fromLatin1(StartFailedText);
     QTest::newRow("silent module") << int(sim::TSimFault::Silence) << QString()
-                                   << QStringLiteral("No module answers on the port.");
+                                   << QString::fromLatin1(StartFailedText) +
+                                          QStringLiteral(" No module answered on the port; "
+                                                         "nothing was sent to it.");
   }
   // A module whose bootloader does not answer "BOOTLOADER", or that answers nothing at all: the
   // red label says so, the status still says how far it came ("starting!", or nothing), and

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -278,6 +280,43 @@ class MainFormTest : public QObject {
     QCOMPARE(B.Messages.Entries[0].Kind, TMessageKind::Information);
     QCOMPARE(B.Form->CurrentPage(), mpParameter);
     QCOMPARE(B.Form->ModProt().OperatingMode(), omIdle);
+  }
+
+  void failedIdentifyLeavesNoFreedCommand_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("no answer to ID") << int(sim::TSimFault::Silence);
+    QTest::newRow("readout refused") << int(sim::TSimFault::CommandError);
+  }
+  // A failed identification after a good one: the grid holds no freed command, so a
+  // double-click, Enter and Settings with Cancel touch none (AddressSanitizer checks).
+  void failedIdentifyLeavesNoFreedCommand() {
+    QFETCH(int, fault);
+    TBench B;
+    B.Identify();
+    QVERIFY(B.Form->ModProt().ModuleDataValid());
+    B.Sim.Module.SetFault(static_cast<sim::TSimFault>(fault));
+    B.Messages.Answers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+    B.Form->Actions().IdentifyAct->trigger();
+    QVERIFY(!B.Form->ModProt().ModuleDataValid());
+    QCOMPARE(B.Form->StatusText(spModuleId), QString());
+
+    // Whatever dialog a row opens is closed again.
+    const auto CloseDialogs = [&B] {
+      QTimer::singleShot(100, B.Form.get(), [] {
+        if (auto* Dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) Dlg->reject();
+      });
+    };
+    QTableWidget* Grid = B.Form->Pages().ParamGrid;
+    const QPoint At = Grid->visualRect(Grid->model()->index(1, 1)).center();
+    CloseDialogs();
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, At);
+    QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, At);
+    CloseDialogs();
+    Grid->setFocus();
+    QTest::keyClick(Grid, Qt::Key_Return);
+    CloseDialogs();
+    B.Form->Menus().MMISettings->trigger();
+    QVERIFY(!B.Form->ModProt().ModuleDataValid());
   }
 
   void connectRefusals_data() {
