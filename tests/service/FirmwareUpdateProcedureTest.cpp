@@ -124,6 +124,8 @@ TEST(FirmwareUpdate, AModuleLeftInItsBootloaderIsFoundAndProgrammed) {
     EXPECT_EQ(Update.Where(), mwApplication);
     EXPECT_FALSE(Update.Backup().Saved);
     EXPECT_EQ(L.Module.CurrentBaudRate(), Half ? 19200 : 9600);
+    // The update ends with an "ID" whose answer nobody awaits; a user identifies later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string Id;
     EXPECT_TRUE(L.Prot.Identify(Id));
   }
