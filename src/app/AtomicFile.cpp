@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "comm/FileRead.h"
+
 namespace vdx {
 
 namespace {
@@ -24,18 +26,22 @@ mode_t CurrentUmask() {
   return 022;
 }
 
-// The file a write to Path replaces: the target of a symbolic link (so the link stays), else
-// Path itself.
-std::string WriteTarget(const std::string& Path) {
+}  // namespace
+
+std::string ReplacedFile(const std::string& Path) {
   std::error_code Ec;
   const std::filesystem::path Target = std::filesystem::weakly_canonical(Path, Ec);
   return Ec ? Path : Target.string();
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::string& Error) {
-  const std::string Target = WriteTarget(Path);
+bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::string& Error,
+                         size_t MaxBytes) {
+  if (Text.size() > MaxBytes) {
+    Error = "cannot write " + Path + ": it would be larger than " + SizeText(MaxBytes) +
+            ", and a larger file is not read";
+    return false;
+  }
+  const std::string Target = ReplacedFile(Path);
   // An existing file keeps its permissions; a new one gets those of any new file.
   struct stat St {};
   const mode_t Mode =

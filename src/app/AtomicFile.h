@@ -2,12 +2,20 @@
 // goes to a temporary file in the same folder, is synced, and is renamed over the target.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 
 namespace vdx {
 
+// The file a write to Path replaces: the target of a symbolic link (so the link stays), else
+// Path itself.
+std::string ReplacedFile(const std::string& Path);
+
 // False with Error set ("cannot write PATH: reason") when the file could not be written; the
-// target is then unchanged.
-bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::string& Error);
+// target is then unchanged. A text longer than MaxBytes (the limit of the file's reader) is not
+// written: the reader would refuse the file.
+bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::string& Error,
+                         size_t MaxBytes = std::numeric_limits<size_t>::max());
 
 }  // namespace vdx

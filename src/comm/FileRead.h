@@ -14,6 +14,9 @@ constexpr size_t MaxRddFileSize = 1u << 20;        // readout descriptions (".rd
 constexpr size_t MaxPortMapSize = 64u << 10;       // the port layer's COM number map
 constexpr size_t MaxTerminalFileSize = 16u << 20;  // terminal files (".rtf")
 
+// A limit in words: "64 MiB", "64 KiB" (whole units, rounded down).
+std::string SizeText(size_t Bytes);
+
 // Whether FileName could be read by ReadRegularFile, without reading it; Error as there.
 bool CanReadRegularFile(const std::string& FileName, size_t MaxBytes, std::string& Error);
 
@@ -22,5 +25,9 @@ bool CanReadRegularFile(const std::string& FileName, size_t MaxBytes, std::strin
 // "/tmp/x.s19 is not a regular file" or "cannot read /tmp/x.s19: Permission denied".
 bool ReadRegularFile(const std::string& FileName, size_t MaxBytes, std::string& Text,
                      std::string& Error);
+// The same through a descriptor already open for reading (a locked file, say), from its start;
+// FileName is for the error texts. Fd stays open.
+bool ReadRegularFd(int Fd, const std::string& FileName, size_t MaxBytes, std::string& Text,
+                   std::string& Error);
 
 }  // namespace vdx

@@ -120,6 +120,7 @@ void TVDXModCommProt::ClearLists() {
   // The grid is emptied with the lists, before anything else can run, so it never holds a
   // freed command (the monitor and the oscilloscope keep copies of their own).
   FLists.Clear();
+  FOfflineModule.clear();
   RefillGrid(0);
 }
 

@@ -247,7 +247,8 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // Reads a legacy parameter file and applies it; Force skips the module name test.
   uint8_t ImportParFile(const std::string& FileName, bool Force);
   // Stores the command lists and values as the module's data in a command list file (".vdx");
-  // asks OnInfoMsg before overwriting the module's data already in the file.
+  // asks OnInfoMsg before overwriting the module's data already in the file. Lists loaded
+  // offline are stored as the module's element was loaded, with only the values changed.
   bool ExportVdxFile(const std::string& FileName);
   // Writes the values a command list file holds for the module into the parameters and, when
   // connected, into the module.
@@ -331,6 +332,9 @@ class TVDXModCommProt : public TBaseMsgComponent {
   TModBaudrate FCurrentBaudrate = mb9600;
   std::string FModuleId;
   std::string FFileError;
+  // The module's element of the command list file the lists were loaded from (XML text), so
+  // that saving them changes only values; empty when the lists came from the module.
+  std::string FOfflineModule;
   bool FModuleDataValid = false;
   bool FRemoteCtrlSupported = false;
   bool FRemoteCtrlActive = false;

@@ -15,6 +15,7 @@
 
 #include "app/AppDataFolder.h"
 #include "app/AtomicFile.h"
+#include "app/FileLock.h"
 #include "comm/FileRead.h"
 
 namespace vdx {
@@ -55,14 +56,8 @@ std::string MapFilePath() {
   return Configured.empty() ? AppDataFolder() + "/vdxtool-ports.ini" : Configured;
 }
 
-// A missing file is an empty map; an unreadable one is a failure.
-bool LoadMap(TPortMap& Map) {
-  Map.clear();
-  const std::string Path = MapFilePath();
-  std::error_code Ec;
-  if (!fs::exists(Path, Ec)) return !Ec;
-  std::string Text, Error;
-  if (!ReadRegularFile(Path, MaxPortMapSize, Text, Error)) return false;
+// Reads the lines "COMn=<key>"; a number or key met before, and malformed lines, are skipped.
+void ParseMap(const std::string& Text, TPortMap& Map) {
   std::istringstream In(Text);
   std::string Line;
   while (std::getline(In, Line)) {
@@ -73,18 +68,56 @@ bool LoadMap(TPortMap& Map) {
     const std::string Key = Line.substr(Eq + 1);
     if (Number && !Map.count(*Number) && !NumberOf(Map, Key)) Map[*Number] = Key;
   }
+}
+
+// A missing file is an empty map; an unreadable one is a failure.
+bool LoadMap(TPortMap& Map) {
+  Map.clear();
+  const std::string Path = MapFilePath();
+  std::error_code Ec;
+  if (!fs::exists(Path, Ec)) return !Ec;
+  std::string Text, Error;
+  if (!ReadRegularFile(Path, MaxPortMapSize, Text, Error)) return false;
+  ParseMap(Text, Map);
   return true;
 }
 
-// Temporary file in the same folder, flushed to disk, renamed over the map.
-bool SaveMap(const TPortMap& Map) {
+int LowestFree(const TPortMap& Map) {
+  int Number = 1;
+  while (Map.count(Number) || Transient.count(Number)) ++Number;
+  return Number;
+}
+
+// Gives each key without a number the lowest free one; true when Map changed.
+bool NumberKeys(TPortMap& Map, const std::vector<std::string>& Keys) {
+  bool Changed = false;
+  for (const auto& Key : Keys)
+    if (!NumberOf(Map, Key)) {
+      Map[LowestFree(Map)] = Key;
+      Changed = true;
+    }
+  return Changed;
+}
+
+// Numbers the keys in the stored map and writes it (temporary file in the same folder, flushed
+// to disk, renamed over the map), all under the map's lock: numbers another program stored
+// meanwhile are read and kept. Map receives the map as stored.
+bool NumberAndSave(TPortMap& Map, const std::vector<std::string>& Keys) {
+  Map.clear();
   const fs::path Path = MapFilePath();
   std::error_code Ec;
   if (Path.has_parent_path()) fs::create_directories(Path.parent_path(), Ec);
-  std::string Text;
+  TFileLock Lock;
+  std::string Text, Error;
+  if (!Lock.Lock(Path.string(), Error)) return false;
+  if (Lock.Fd() >= 0) {
+    if (!ReadRegularFd(Lock.Fd(), Path.string(), MaxPortMapSize, Text, Error)) return false;
+    ParseMap(Text, Map);
+  }
+  if (!NumberKeys(Map, Keys)) return true;
+  Text.clear();
   for (const auto& [Number, Key] : Map) Text += ComName(Number) + "=" + Key + "\n";
-  std::string Error;
-  return WriteFileAtomically(Path.string(), Text, Error);
+  return WriteFileAtomically(Path.string(), Text, Error, MaxPortMapSize);
 }
 
 // Target of a symbolic link as a normal path (relative targets taken from the link's folder).
@@ -183,12 +216,6 @@ bool ScanDevices(std::vector<std::string>& Devices) {
   return true;
 }
 
-int LowestFree(const TPortMap& Map) {
-  int Number = 1;
-  while (Map.count(Number) || Transient.count(Number)) ++Number;
-  return Number;
-}
-
 // ListSerialPorts with Mutex held.
 bool ListLocked(std::vector<TSerialPortInfo>& List) {
   List.clear();
@@ -197,22 +224,20 @@ bool ListLocked(std::vector<TSerialPortInfo>& List) {
   TPortMap Map;
   const bool MapRead = LoadMap(Map);
 
-  TPortMap Found;  // number -> device
-  bool Changed = false;
-  for (const auto& Device : Devices) {
-    const std::string Key = KeyForDevice(Device);
-    auto Number = NumberOf(Map, Key);
-    if (!Number) {
-      Number = LowestFree(Map);
-      Map[*Number] = Key;
-      Changed = true;
-    }
-    Found[*Number] = Device;
-  }
-  for (const auto& [Number, Device] : Transient) Found.emplace(Number, Device);
-
+  std::vector<std::string> Keys;
+  for (const auto& Device : Devices) Keys.push_back(KeyForDevice(Device));
+  TPortMap Numbered = Map;
+  bool Saved = !NumberKeys(Numbered, Keys);
   // An unreadable map is not overwritten: the numbers in it would be lost.
-  const bool Saved = !Changed || (MapRead && SaveMap(Map));
+  if (!Saved && MapRead) {
+    TPortMap Stored;
+    Saved = NumberAndSave(Stored, Keys);
+    if (Saved) Numbered = std::move(Stored);
+  }
+
+  TPortMap Found;  // number -> device
+  for (size_t I = 0; I < Devices.size(); ++I) Found[*NumberOf(Numbered, Keys[I])] = Devices[I];
+  for (const auto& [Number, Device] : Transient) Found.emplace(Number, Device);
   for (const auto& [Number, Device] : Found) List.push_back({ComName(Number), Device});
   return Scanned && MapRead && Saved;
 }

@@ -45,7 +45,7 @@ bool TVDXModCommProt::ExportParFile(const std::string& FileName) {
     for (const auto& Line : ParameterLines(*Cmd)) Text += Line + "\r\n";
   }
   Text += "##\r\n";
-  return WriteFileAtomically(FileName, Text, FFileError);
+  return WriteFileAtomically(FileName, Text, FFileError, MaxParFileSize);
 }
 
 uint8_t TVDXModCommProt::ImportParFile(const std::string& FileName, bool Force) {

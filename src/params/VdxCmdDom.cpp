@@ -1,13 +1,16 @@
 #include "params/VdxCmdDom.h"
 
 #include <libxml/parser.h>
-#include <sys/stat.h>
 
-#include <cerrno>
+#include <memory>
+#include <typeinfo>
 
+#include "app/AtomicFile.h"
+#include "app/FileLock.h"
 #include "comm/ModCommandLists.h"
 #include "comm/TextUtil.h"
 #include "params/VdxCmdElements.h"
+#include "params/VdxFileReader.h"
 #include "params/XmlFile.h"
 #include "params/XmlNodes.h"
 
@@ -24,9 +27,19 @@ xmlDocPtr EmptyDocument() {
   return Doc;
 }
 
-bool FileIsMissing(const std::string& FileName) {
-  struct stat St {};
-  return stat(FileName.c_str(), &St) != 0 && (errno == ENOENT || errno == ENOTDIR);
+struct TDocFree {
+  void operator()(xmlDocPtr D) const { xmlFreeDoc(D); }
+};
+using TDoc = std::unique_ptr<xmlDoc, TDocFree>;
+
+// The element and its contents as XML text (UTF-8).
+std::string NodeText(xmlNodePtr Node) {
+  xmlBufferPtr Buffer = xmlBufferCreate();
+  xmlNodeDump(Buffer, Node->doc, Node, 0, 0);
+  std::string Text(reinterpret_cast<const char*>(xmlBufferContent(Buffer)),
+                   static_cast<size_t>(xmlBufferLength(Buffer)));
+  xmlBufferFree(Buffer);
+  return Text;
 }
 
 }  // namespace
@@ -97,13 +110,14 @@ bool TVDXCmdDOM::LoadFromFile(const std::string& FileName) {
 }
 
 bool TVDXCmdDOM::GetModuleIds(const std::string& FileName, std::vector<std::string>* IdList) {
-  if (!LoadFromFile(FileName)) return false;
+  FLastError.clear();
+  TVdxFileReader Reader;
+  if (!Reader.Read(FileName, RootName(), FLastError)) return false;
   if (!IdList) {
     FLastError = "no list for the module IDs";
     return false;
   }
-  for (xmlNodePtr Modul : xml::ChildElements(xmlDocGetRootElement(FDocument), "Modul"))
-    if (auto Id = xml::GetAttr(Modul, "ID")) IdList->push_back(*Id);
+  for (auto& Id : Reader.ModuleIds()) IdList->push_back(std::move(Id));
   if (IdList->empty()) FLastError = FileName + " holds no module";
   return !IdList->empty();
 }
@@ -116,28 +130,22 @@ bool TVDXCmdDOM::ModuleIdExists(const std::string& FileName, const std::string& 
   return false;
 }
 
-xmlNodePtr TVDXCmdDOM::FindSingleModule(const std::string& FileName, const std::string& Id) {
-  const auto Found = xml::DescendantsWithAttr(xmlDocGetRootElement(FDocument), "Modul", "ID", Id);
-  if (Found.size() == 1) return Found.front();
-  FLastError = Found.empty() ? FileName + " holds no module \"" + Id + "\""
-                             : FileName + " holds module \"" + Id + "\" " +
-                                   std::to_string(Found.size()) + " times";
-  return nullptr;
-}
-
 bool TVDXCmdDOM::LoadModule(const std::string& FileName, const std::string& Id) {
   FLastError.clear();
+  FLoadedModule.clear();
   if (!FCmdList || !FProcessData || !FStatusInfo || !FRemoteCtrlList) {
     FLastError = "a module needs all four command lists to be loaded";
     return false;
   }
-  if (!LoadFromFile(FileName)) return false;
+  TVdxFileReader File;
+  if (!File.Read(FileName, RootName(), FLastError)) return false;
   FCmdList->Clear();
   FProcessData->Clear();
   FStatusInfo->Clear();
   FRemoteCtrlList->Clear();
-  xmlNodePtr Modul = FindSingleModule(FileName, Id);
-  if (!Modul) return false;
+  const TDoc Copy(File.CopyModule(Id, FLastError));
+  if (!Copy) return false;
+  xmlNodePtr Modul = xmlDocGetRootElement(Copy.get());
 
   TVdxElementReader Reader;
   if (xmlNodePtr Commands = xml::FirstDescendant(Modul, "Commands"))
@@ -157,6 +165,7 @@ bool TVDXCmdDOM::LoadModule(const std::string& FileName, const std::string& Id) 
   }
   for (xmlNodePtr E : xml::ChildElements(Remote, "RCmd"))
     FRemoteCtrlList->Add(Reader.ReadRemote(E));
+  FLoadedModule = NodeText(Modul);
   return true;
 }
 
@@ -168,10 +177,11 @@ bool TVDXCmdDOM::ApplyModuleValues(const std::string& FileName, const std::strin
     FLastError = "no parameter list to apply the values to";
     return false;
   }
-  if (!LoadFromFile(FileName)) return false;
-  xmlNodePtr Modul = FindSingleModule(FileName, Id);
-  if (!Modul) return false;
-  xmlNodePtr Commands = xml::FirstDescendant(Modul, "Commands");
+  TVdxFileReader File;
+  if (!File.Read(FileName, RootName(), FLastError)) return false;
+  const TDoc Copy(File.CopyModule(Id, FLastError));
+  if (!Copy) return false;
+  xmlNodePtr Commands = xml::FirstDescendant(xmlDocGetRootElement(Copy.get()), "Commands");
   if (!Commands) {
     FLastError = "module \"" + Id + "\" in " + FileName + " has no parameter section";
     return false;
@@ -198,33 +208,79 @@ bool TVDXCmdDOM::SaveModule(const std::string& FileName, const std::string& Id) 
     FLastError = "a module needs all four command lists to be saved";
     return false;
   }
-  // An existing file must be a command list file; anything else is left as it is.
-  if (FileIsMissing(FileName)) {
-    NewDocument();
-  } else if (!LoadFromFile(FileName)) {
+  return SaveInto(FileName, Id, [&](xmlNodePtr Modul) {
+    xml::RemoveChildren(Modul);
+    xml::SetAttr(Modul, "ID", Id);
+    xmlNodePtr Commands = xml::AppendElement(Modul, "Commands");
+    for (int I = 0; I < FCmdList->Count(); ++I) WriteParamElement(Commands, FCmdList->Objects(I));
+    xmlNodePtr Section = xml::AppendElement(Modul, "ProzessData");
+    for (int I = 0; I < FProcessData->Count(); ++I)
+      if (auto* Cmd = FProcessData->Items(I)) WriteProcElement(Section, *Cmd);
+    Section = xml::AppendElement(Modul, "StatusInfo");
+    for (int I = 0; I < FStatusInfo->Count(); ++I)
+      if (auto* Cmd = FStatusInfo->Items(I)) WriteStatusElement(Section, *Cmd);
+    Section = xml::AppendElement(Modul, "RemoteCtrl");
+    for (int I = 0; I < FRemoteCtrlList->Count(); ++I)
+      if (auto* Cmd = FRemoteCtrlList->Items(I)) WriteRemoteElement(Section, *Cmd);
+  });
+}
+
+bool TVDXCmdDOM::SaveLoadedModule(const std::string& FileName, const std::string& Id,
+                                  const std::string& LoadedModule) {
+  FLastError.clear();
+  if (!FCmdList) {
+    FLastError = "no parameter list to save the values of";
+    return false;
+  }
+  const TDoc Source(xmlReadMemory(LoadedModule.data(), static_cast<int>(LoadedModule.size()),
+                                  nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS));
+  xmlNodePtr Loaded = Source ? xmlDocGetRootElement(Source.get()) : nullptr;
+  if (!Loaded || !WriteValuesInto(Loaded)) {
+    FLastError = "module \"" + Id + "\" not saved: its parameters no longer match the module as "
+                 "it was loaded";
+    return false;
+  }
+  return SaveInto(FileName, Id, [&](xmlNodePtr Modul) {
+    // The element as it was loaded, with every attribute and child, replaces the old one.
+    xml::RemoveChildren(Modul);
+    xmlFreePropList(Modul->properties);
+    Modul->properties = xmlCopyPropList(Modul, Loaded->properties);
+    xmlAddChildList(Modul, xmlDocCopyNodeList(Modul->doc, Loaded->children));
+  });
+}
+
+bool TVDXCmdDOM::WriteValuesInto(xmlNodePtr Modul) {
+  // Read again as LoadModule read it, so that its entries pair up with the list's in order.
+  TVdxElementReader Reader;
+  int I = 0;
+  if (xmlNodePtr Commands = xml::FirstDescendant(Modul, "Commands"))
+    for (xmlNodePtr E : xml::ChildElements(Commands, "CCmd")) {
+      const auto Loaded = Reader.ReadParam(E);
+      if (!Loaded || (Loaded->GCode & gbXAVO)) continue;
+      const auto* Now = dynamic_cast<const TModCtrlCommand*>(FCmdList->Objects(I++));
+      if (!Now || Now->Name != Loaded->Name || typeid(*Now) != typeid(*Loaded)) return false;
+      WriteChangedValues(E, *Loaded, *Now);
+    }
+  return I == FCmdList->Count();
+}
+
+bool TVDXCmdDOM::SaveInto(const std::string& FileName, const std::string& Id,
+                          const TVdxFileReader::TModuleFiller& Fill) {
+  // Held from before the file is read until its new text is in place: an update running beside
+  // this one waits, then reads what this one wrote.
+  TFileLock Lock;
+  if (!Lock.Lock(FileName, FLastError)) return false;
+  TVdxFileReader File;
+  if (Lock.Fd() < 0) {
+    File.StartEmpty(FileName, RootName());
+  } else if (!File.Read(FileName, RootName(), FLastError, Lock.Fd())) {
+    // An existing file must be a command list file; anything else is left as it is.
     FLastError = "module not saved: " + FLastError;
     return false;
   }
-
-  xmlNodePtr Root = xmlDocGetRootElement(FDocument);
-  const auto Found = xml::DescendantsWithAttr(Root, "Modul", "ID", Id);
-  xmlNodePtr Modul = Found.empty() ? xml::AppendElement(Root, "Modul") : Found.front();
-  xml::RemoveChildren(Modul);
-  xml::SetAttr(Modul, "ID", Id);
-
-  xmlNodePtr Commands = xml::AppendElement(Modul, "Commands");
-  for (int I = 0; I < FCmdList->Count(); ++I) WriteParamElement(Commands, FCmdList->Objects(I));
-  xmlNodePtr Section = xml::AppendElement(Modul, "ProzessData");
-  for (int I = 0; I < FProcessData->Count(); ++I)
-    if (auto* Cmd = FProcessData->Items(I)) WriteProcElement(Section, *Cmd);
-  Section = xml::AppendElement(Modul, "StatusInfo");
-  for (int I = 0; I < FStatusInfo->Count(); ++I)
-    if (auto* Cmd = FStatusInfo->Items(I)) WriteStatusElement(Section, *Cmd);
-  Section = xml::AppendElement(Modul, "RemoteCtrl");
-  for (int I = 0; I < FRemoteCtrlList->Count(); ++I)
-    if (auto* Cmd = FRemoteCtrlList->Items(I)) WriteRemoteElement(Section, *Cmd);
-
-  return SaveToFile(FileName);
+  std::string Text;
+  return File.WriteWithModule(Id, Fill, Text, FLastError) &&
+         WriteFileAtomically(FileName, Text, FLastError, xml::MaxXmlFileSize);
 }
 
 }  // namespace vdx

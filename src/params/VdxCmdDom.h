@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,18 +62,35 @@ class TVDXCmdDOM : public TXMLBaseDOM {
   // Replaces the four lists by module Id's command lists (X.A.VO. parameters are dropped).
   // True only when the module's remote-control section exists.
   bool LoadModule(const std::string& FileName, const std::string& Id);
+  // The "Modul" element the last successful LoadModule read, as XML text, for
+  // SaveLoadedModule; empty otherwise.
+  const std::string& LoadedModule() const { return FLoadedModule; }
   // Writes module Id's stored values into the parameter list; names the list lacks go to
   // ErrList. No change events.
   bool ApplyModuleValues(const std::string& FileName, const std::string& Id,
                          std::vector<std::string>* ErrList);
   // Stores the four lists as module Id's data, keeping the file's other modules. An existing
   // file that is not a command list file is left untouched and the save fails.
+  // Another update of the same file by another program or thread waits for this one (up to
+  // FileLockTimeout, then the save fails saying the file is locked).
   bool SaveModule(const std::string& FileName, const std::string& Id);
+  // Stores module Id as LoadedModule (text of LoadedModule()) holds it, with only the values of
+  // the parameter list changed: the elements loading skipped (maker-only parameters, control
+  // commands, empty or unknown elements) stay as they are. Needs the parameter list that was
+  // loaded with it; fails when the list no longer pairs up with the element. Otherwise as
+  // SaveModule.
+  bool SaveLoadedModule(const std::string& FileName, const std::string& Id,
+                        const std::string& LoadedModule);
 
  private:
-  // The one "Modul" with exactly this ID anywhere below the root; nullptr (LastError set) when
-  // there is none or more than one.
-  xmlNodePtr FindSingleModule(const std::string& FileName, const std::string& Id);
+  // Writes the parameter list's values that differ from the element's into the "CCmd" elements
+  // of Modul they were loaded from; false when the list does not pair up with them.
+  bool WriteValuesInto(xmlNodePtr Modul);
+  // The locked read-modify-write of FileName with module Id filled by Fill.
+  bool SaveInto(const std::string& FileName, const std::string& Id,
+                const std::function<void(xmlNodePtr Modul)>& Fill);
+
+  std::string FLoadedModule;
 
   TModCommandList* FCmdList;
   TModProcessData* FProcessData;

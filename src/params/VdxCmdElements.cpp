@@ -104,6 +104,26 @@ void WriteParamElement(xmlNodePtr Commands, const TModBaseCommand* Cmd) {
   WriteValues(xml::AppendElement(E, "Para"), *Ctrl);
 }
 
+void WriteChangedValues(xmlNodePtr CCmd, const TModCtrlCommand& Loaded,
+                        const TModCtrlCommand& Now) {
+  // Both sets of values are written as the file holds them, then compared attribute by
+  // attribute, so a value that did not change keeps the file's own text.
+  xmlNodePtr Was = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("Para"));
+  xmlNodePtr Is = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("Para"));
+  WriteValues(Was, Loaded);
+  WriteValues(Is, Now);
+  xmlNodePtr Para = xml::FirstDescendant(CCmd, "Para");
+  for (xmlAttrPtr A = Is->properties; A; A = A->next) {
+    const char* Name = reinterpret_cast<const char*>(A->name);
+    const auto Value = GetAttr(Is, Name);
+    if (!Value || GetAttr(Was, Name) == Value) continue;
+    if (!Para) Para = xml::AppendElement(CCmd, "Para");
+    SetAttr(Para, Name, *Value);
+  }
+  xmlFreeNode(Was);
+  xmlFreeNode(Is);
+}
+
 void WriteProcElement(xmlNodePtr Section, const TModProcCommand& Cmd) {
   xmlNodePtr E = xml::AppendElement(Section, "PCmd");
   SetAttr(E, "Name", Cmd.Name);

@@ -16,6 +16,9 @@ void WriteParamElement(xmlNodePtr Commands, const TModBaseCommand* Cmd);
 void WriteProcElement(xmlNodePtr Section, const TModProcCommand& Cmd);
 void WriteStatusElement(xmlNodePtr Section, const TModStatusBitCommand& Cmd);
 void WriteRemoteElement(xmlNodePtr Section, const TModRemoteCtrlCmd& Cmd);
+// Sets in the "Para" of CCmd (appended when missing) each value attribute in which Now differs
+// from Loaded, the command as read from CCmd; the element's other attributes stay as they are.
+void WriteChangedValues(xmlNodePtr CCmd, const TModCtrlCommand& Loaded, const TModCtrlCommand& Now);
 
 // Reads command elements for one load of a file. A missing or unreadable attribute leaves the
 // field as it is; a missing or unreadable curve coordinate takes the value of that coordinate

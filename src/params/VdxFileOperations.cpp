@@ -15,7 +15,9 @@ bool TVDXModCommProt::ExportVdxFile(const std::string& FileName) {
     OnInfoMsg(*this, cpmkImpFktOverWriteQuestion, Answer);
     if (Answer != 1) return false;  // the user kept the file as it is
   }
-  if (Dom.SaveModule(FileName, FModuleId)) return true;
+  if (FOfflineModule.empty() ? Dom.SaveModule(FileName, FModuleId)
+                             : Dom.SaveLoadedModule(FileName, FModuleId, FOfflineModule))
+    return true;
   FFileError = Dom.LastError();
   return false;
 }
@@ -74,6 +76,7 @@ bool TVDXModCommProt::LoadOfflineCmdList(const std::string& FileName) {
   if (Index < 0 || Index >= static_cast<int>(Ids.size())) return false;
   const std::string& Id = Ids[static_cast<size_t>(Index)];
 
+  FOfflineModule.clear();
   const bool Loaded = Dom.LoadModule(FileName, Id);
   FRemoteCtrlActive = false;
   FRemoteCtrlSupported = Loaded && FLists.RemoteCtrlList.Count() > 0;
@@ -88,6 +91,7 @@ bool TVDXModCommProt::LoadOfflineCmdList(const std::string& FileName) {
   }
   FModuleId = Id;
   FModuleDataValid = true;
+  FOfflineModule = Dom.LoadedModule();
   RefillGrid(0xFFFF);
   if (FMonitor) {
     FMonitor->SetProcessData(&FLists.ProcessData);

@@ -45,6 +45,9 @@ class TErrorCapture {
   }
   const std::string& First() const { return FFirst; }
 
+  // Set by a parse without a tree when it meets the first element.
+  bool SawElement = false;
+
  private:
   static void OnError(void* Ctx, TErrorArg E) {
     if (!E || E->level < XML_ERR_ERROR) return;
@@ -79,34 +82,68 @@ void RefuseUnparsedEntity(void* Ctx, const xmlChar* Name, const xmlChar* PublicI
   RefuseEntity(Ctx, Name, 0, PublicId, SystemId, nullptr);
 }
 
-}  // namespace
+void NoteElement(void* Ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                 int, int, const xmlChar**) {
+  static_cast<TErrorCapture*>(static_cast<xmlParserCtxtPtr>(Ctx)->_private)->SawElement = true;
+}
 
-xmlDocPtr ReadXmlFile(const std::string& FileName, std::string& Error) {
-  std::string Text;
-  if (!ReadRegularFile(FileName, MaxXmlFileSize, Text, Error)) return nullptr;
-
+// Parses Text with the refusals of ReadXmlFile. With Doc the tree is returned there; without,
+// none is built (only the checks run). False with Error set when the text is refused.
+bool Parse(const std::string& Text, const std::string& FileName, xmlDocPtr* Doc,
+           std::string& Error) {
   xmlInitParser();
   TErrorCapture Capture(FileName);
   xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
   if (!Ctxt) {
     Error = "cannot read " + FileName + ": out of memory";
-    return nullptr;
+    return false;
   }
   Ctxt->_private = &Capture;
   Ctxt->sax->entityDecl = RefuseEntity;
   Ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntity;
+  if (!Doc) {
+    // Nothing below the document is kept.
+    Ctxt->sax->startElementNs = NoteElement;
+    Ctxt->sax->endElementNs = nullptr;
+    Ctxt->sax->characters = nullptr;
+    Ctxt->sax->ignorableWhitespace = nullptr;
+    Ctxt->sax->cdataBlock = nullptr;
+    Ctxt->sax->comment = nullptr;
+    Ctxt->sax->processingInstruction = nullptr;
+    Ctxt->sax->reference = nullptr;
+  }
   // No XML_PARSE_NOENT (entities would be substituted), no DTD loading, no XML_PARSE_HUGE (it
   // would lift the depth and size limits).
-  xmlDocPtr Doc =
+  xmlDocPtr Parsed =
       xmlCtxtReadMemory(Ctxt, Text.data(), static_cast<int>(Text.size()), FileName.c_str(), nullptr,
                         XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+  const bool WellFormed = Ctxt->wellFormed != 0;
   xmlFreeParserCtxt(Ctxt);
 
-  if (Doc && Capture.First().empty() && xmlDocGetRootElement(Doc)) return Doc;
-  xmlFreeDoc(Doc);
+  const bool Passed = Capture.First().empty() && WellFormed &&
+                      (Doc ? Parsed && xmlDocGetRootElement(Parsed) : Capture.SawElement);
+  if (Passed && Doc) {
+    *Doc = Parsed;
+    return true;
+  }
+  xmlFreeDoc(Parsed);
+  if (Passed) return true;
   Error =
       !Capture.First().empty() ? Capture.First() : FileName + ": not a well-formed XML document";
-  return nullptr;
+  return false;
+}
+
+}  // namespace
+
+xmlDocPtr ReadXmlFile(const std::string& FileName, std::string& Error) {
+  std::string Text;
+  if (!ReadRegularFile(FileName, MaxXmlFileSize, Text, Error)) return nullptr;
+  xmlDocPtr Doc = nullptr;
+  return Parse(Text, FileName, &Doc, Error) ? Doc : nullptr;
+}
+
+bool CheckXmlText(const std::string& Text, const std::string& FileName, std::string& Error) {
+  return Parse(Text, FileName, nullptr, Error);
 }
 
 bool WriteXmlFile(xmlDocPtr Doc, const std::string& FileName, std::string& Error) {
@@ -130,7 +167,7 @@ bool WriteXmlFile(xmlDocPtr Doc, const std::string& FileName, std::string& Error
     Text.assign(reinterpret_cast<const char*>(Mem), static_cast<size_t>(Size));
     xmlFree(Mem);
   }
-  return WriteFileAtomically(FileName, Text, Error);
+  return WriteFileAtomically(FileName, Text, Error, MaxXmlFileSize);
 }
 
 }  // namespace vdx::xml

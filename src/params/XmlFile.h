@@ -20,9 +20,13 @@ constexpr size_t MaxXmlFileSize = 64u << 20;
 // "FILE line 3: Opening and ending tag mismatch: CCmd line 2 and Commands (XML error 76)".
 xmlDocPtr ReadXmlFile(const std::string& FileName, std::string& Error);
 
+// Checks Text, the bytes of FileName, as ReadXmlFile does, without building a tree; false with
+// Error set as ReadXmlFile sets it.
+bool CheckXmlText(const std::string& Text, const std::string& FileName, std::string& Error);
+
 // Writes the document indented in its own encoding (UTF-8 when it has none) through a temporary
-// file renamed over the target. False with Error set when that fails; the target is then
-// unchanged.
+// file renamed over the target. False with Error set when that fails or the text would exceed
+// MaxXmlFileSize; the target is then unchanged.
 bool WriteXmlFile(xmlDocPtr Doc, const std::string& FileName, std::string& Error);
 
 }  // namespace vdx::xml
