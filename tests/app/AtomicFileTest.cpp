@@ -66,5 +66,18 @@ TEST(AtomicFile, AFailedWriteLeavesNothingBehind) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 1);
 }
 
+TEST(AtomicFile, TextOverTheReadersLimitIsNotWritten) {
+  testing::TTempFolder Dir;
+  const std::string File = Dir / "m.par";
+  std::ofstream(File) << "old";
+  std::string Error;
+  EXPECT_FALSE(WriteFileAtomically(File, std::string(1025, 'x'), Error, 1024));
+  EXPECT_EQ(Error, "cannot write " + File +
+                       ": it would be larger than 1 KiB, and a larger file is not read");
+  EXPECT_EQ(testing::FileText(File), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 1);
+  EXPECT_TRUE(WriteFileAtomically(File, std::string(1024, 'x'), Error, 1024)) << Error;
+}
+
 }  // namespace
 }  // namespace vdx

@@ -1,10 +1,13 @@
 // Port list, stable COM numbers and the latency check on a fixture sysfs and /dev tree.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,8 +53,9 @@ class SerialPortListTest : public ::testing::Test {
     for (const auto& Port : List) RemoveTransientPort(Port.Device);
   }
 
-  void AddTty(const std::string& Name, const std::string& Driver, std::optional<int> Type = {}) {
-    const fs::path Sys = Temp.Path() / "sys";
+  void AddTty(const std::string& Name, const std::string& Driver, std::optional<int> Type = {},
+              const std::string& SysFolder = "sys") {
+    const fs::path Sys = Temp.Path() / SysFolder;
     const fs::path DriverDir = Sys / "bus/drivers" / Driver;
     const fs::path Tty = Sys / "class/tty" / Name;
     fs::create_directories(DriverDir);
@@ -220,6 +224,39 @@ TEST_F(SerialPortListTest, DefaultMapLiesInTheSettingsFolderAndIsReplacedWhole) 
   EXPECT_EQ(Files, std::vector<std::string>{"vdxtool-ports.ini"}) << "no temporary file left";
   SerialPortRoots().MapFile = (Folder / "vdxtool-ports.ini").string();
   EXPECT_NE(MapText().find("COM5=" + Dev("ttyACM0") + "\n"), std::string::npos);
+}
+
+TEST_F(SerialPortListTest, TwoProcessesNumberingNewDevicesAtOnceLoseNoNumber) {
+  // Each process sees a device of its own (its own sysfs) and stores its number in the one map.
+  for (int Round = 0; Round < 20; ++Round) {
+    SCOPED_TRACE(Round);
+    const std::string Names[2] = {"ttyACM" + std::to_string(2 * Round),
+                                  "ttyACM" + std::to_string(2 * Round + 1)};
+    pid_t Children[2];
+    for (int I = 0; I < 2; ++I) {
+      AddTty(Names[I], "cdc_acm", {}, "sys" + std::to_string(I));
+      Children[I] = fork();
+      ASSERT_GE(Children[I], 0);
+      if (Children[I] == 0) {
+        SerialPortRoots().Sys = Temp / ("sys" + std::to_string(I));
+        std::vector<TSerialPortInfo> List;
+        _exit(ListSerialPorts(List) ? 0 : 1);
+      }
+    }
+    for (pid_t Child : Children) {
+      int Status = -1;
+      waitpid(Child, &Status, 0);
+      EXPECT_EQ(Status, 0);
+    }
+    const std::string Map = MapText();
+    for (const auto& Name : Names)
+      EXPECT_NE(Map.find("=" + Dev(Name) + "\n"), std::string::npos) << Map;
+  }
+  // Every device has a number of its own.
+  std::set<std::string> Numbers;
+  std::istringstream In(MapText());
+  for (std::string Line; std::getline(In, Line);) Numbers.insert(Line.substr(0, Line.find('=')));
+  EXPECT_EQ(Numbers.size(), 40u);
 }
 
 }  // namespace
