@@ -15,6 +15,7 @@ const char* const UsageText =
     "  set NAME VALUE... write a parameter and print the value read back:\n"
     "                    a text of its list (quoted when it has blanks), an integer,\n"
     "                    curve points \"I X Y\"..., or an analogue input \"A B C V|C|U|I\"\n"
+    "  set NAME          send a control command (it takes no value)\n"
     "  save              store the values in the module's non-volatile memory\n"
     "  default           set the module's parameters to their defaults\n"
     "  loadback          reload the values stored in non-volatile memory\n"
@@ -91,9 +92,12 @@ const char* const UsageText =
     "  --help, --version\n"
     "\n"
     "Exit codes: 0 done, 1 the module or link failed or refused (also a file the module\n"
-    "cannot take), 2 usage error (also a name, value, range or module ID that does not fit;\n"
-    "nothing is sent or written), 3 a file (or the output) could not be read or written,\n"
-    "4 diff: the module's parameters and the file's differ.\n";
+    "cannot take, and an import whose values the module refused or did not take), 2 usage\n"
+    "error (also a name, value, range or module ID that does not fit, or a character without\n"
+    "an ISO-8859-1 form; nothing is sent or written), 3 a file (or the output) could not be\n"
+    "read or written, 4 diff: the module's parameters and the file's differ.\n"
+    "Names, values and module IDs are taken in the locale's character set and output follows\n"
+    "it; control characters are shown escaped (\\r, \\x07).\n";
 
 namespace {
 
@@ -169,11 +173,10 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
       (A == "--count" ? O.Count : A == "--interval" ? O.IntervalMs : O.DurationS) = Number;
     } else if (A == "--set") {
       // The name, then every value up to the next "--" option; values may be negative numbers.
+      // Whether the parameter needs values is checked against it, as "set" checks them.
       TSetArg Set;
-      if (!NextValue(Set.Name) || Set.Name.starts_with("--"))
-        return "--set needs a name and a value";
+      if (!NextValue(Set.Name) || Set.Name.starts_with("--")) return "--set needs a name";
       while (I + 1 < Argv.size() && !Argv[I + 1].starts_with("--")) Set.Values.push_back(Argv[++I]);
-      if (Set.Values.empty()) return "--set " + Set.Name + " needs a value";
       O.Sets.push_back(std::move(Set));
     } else if (A == "--yes") {
       O.Yes = true;

@@ -1,6 +1,7 @@
 #include "cli/CliSession.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/ExecutableDir.h"
 #include "comm/IntegerText.h"
@@ -10,10 +11,6 @@
 #include "sim/ModuleSim.h"
 
 namespace vdx::cli {
-
-void PrintError(const std::string& Text) {
-  std::fprintf(stderr, "vdxctl: %s\n", Latin1ToUtf8(Text).c_str());
-}
 
 TCliSession::TCliSession(const TCliOptions& Options) : FOptions(Options) {
   FProt.SetParameterList(this);
@@ -43,14 +40,27 @@ std::string TCliSession::RddFolder() const {
 
 void TCliSession::ReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList) {
   std::string Name;
+  if (!FProt.PortOpen()) return;  // a lost link is told as such, not as a missing file
   if (!TVDXModCommProt::ParseModuleId(ModID, Name)) {
     FReadoutProblem = "the module's readout failed and its ID text \"" + ModID +
                       "\" names no module type";
     return;
   }
-  if (!LoadReadoutDescription(ReadoutDescriptionPath(RddFolder(), Name), ExtCmdList))
-    FReadoutProblem =
-        "the module's readout failed and no " + Name + ".rdd was found in " + RddFolder();
+  const std::string Path = ReadoutDescriptionPath(RddFolder(), Name);
+  const std::string Folder = FileNameText(RddFolder());
+  std::error_code Ignored;
+  // A directory or a device of that name is no description file.
+  if (!std::filesystem::is_regular_file(Path, Ignored)) {
+    FReadoutProblem = "the module's readout failed and there is no file " + Name + ".rdd in " +
+                      Folder + " to describe it";
+    return;
+  }
+  std::string Error;
+  if (!LoadReadoutDescription(Path, ExtCmdList, &Error)) {
+    FReadoutProblem = "the module's readout failed and " + WithFileName(Error, Path);
+    return;
+  }
+  FRddLoaded = Name + ".rdd in " + Folder;
 }
 
 int TCliSession::OpenLink() {
@@ -77,7 +87,7 @@ int TCliSession::OpenLink() {
   int32_t Number;
   if (!StartsWithNoCase(ComName, "COM") || !TryStrToInt(ComName.substr(3), Number) ||
       Number <= 0 || Number > 0xFFFF || !DeviceForComName(ComName)) {
-    PrintError("no port " + Port);
+    PrintError("no port " + FileNameText(Port));
     return exLinkFailed;
   }
   if (auto Warning = CheckLatencyTimer(ComName)) PrintError(*Warning);
@@ -109,8 +119,15 @@ int TCliSession::OpenLink() {
 
 int TCliSession::Connect() {
   if (int Code = OpenLink(); Code != exDone) return Code;
-  const std::string& Port = FPortName;
-  if (FProt.Connect()) return exDone;
+  const std::string Port = FileNameText(FPortName);
+  if (FProt.Connect()) {
+    // A module that does not take the rate stays at the one it was found at.
+    if (FOptions.SwitchTo && FProt.BaudRate() != *FOptions.SwitchTo)
+      PrintError("the module did not switch to " +
+                 std::to_string(BaudrateBps(*FOptions.SwitchTo)) + " bit/s; going on at " +
+                 std::to_string(BaudrateBps(FProt.BaudRate())) + " bit/s");
+    return exDone;
+  }
   if (FOptions.SwitchTo && FProt.BaudRate() == *FOptions.SwitchTo)
     PrintError("the module did not answer at " + std::to_string(BaudrateBps(*FOptions.SwitchTo)) +
                " bit/s after the switch");
@@ -129,13 +146,18 @@ int TCliSession::Identify() {
 int TCliSession::IdentifyConnected() {
   FAccessCode = 0;
   FReadoutProblem.clear();
+  FRddLoaded.clear();
   std::string IdText;
   if (FProt.Identify(IdText)) return exDone;
-  if (!FReadoutProblem.empty())
-    PrintError(FReadoutProblem);
-  else if (!FProt.PortOpen())
+  const bool NoCommands = FProt.CmdList().Count() == 0 && FProt.ProcessData().Count() == 0;
+  if (!FProt.PortOpen())
     PrintError("the link was lost during the identification");
-  else if (FProt.CmdList().Count() == 0 && FProt.ProcessData().Count() == 0)
+  else if (!FReadoutProblem.empty())
+    PrintError(FReadoutProblem);
+  else if (!FRddLoaded.empty() && NoCommands)
+    PrintError("the module's readout failed and " + FRddLoaded +
+               " holds no parameters or process values");
+  else if (NoCommands)
     PrintError("the module did not answer the identification");
   else
     PrintError("reading the module's parameter values failed");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CliOptions.h"
+#include "cli/TextOutput.h"
 #include "cli/WireTrace.h"
 #include "comm/ModCommProt.h"
 
@@ -14,9 +15,6 @@ class TModuleSim;
 }
 
 namespace vdx::cli {
-
-// Prints "vdxctl: Text" on standard error.
-void PrintError(const std::string& Text);
 
 class TCliSession : private IParameterView {
  public:
@@ -50,6 +48,7 @@ class TCliSession : private IParameterView {
   uint16_t FAccessCode = 0;
   std::string FPortName;  // the port as given, or the virtual module's device
   std::string FReadoutProblem;
+  std::string FRddLoaded;  // the readout description file read in place of the module's readout
 };
 
 }  // namespace vdx::cli

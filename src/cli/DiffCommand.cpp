@@ -8,7 +8,6 @@
 #include "cli/FileSteps.h"
 #include "cli/Json.h"
 #include "cli/TextTable.h"
-#include "comm/TextUtil.h"
 #include "params/ParameterComparison.h"
 
 namespace vdx::cli {
@@ -34,7 +33,8 @@ void PrintJson(const TVDXModCommProt& P, const TCompareFile& File, const TParame
   J.Key("parameters").BeginArray();
   for (const TCompareRow& Row : C.Rows) {
     J.BeginObject().Key("name").Value(Row.Name).Key("state").Value(CompareStateText(Row.State));
-    SideValue(J, "module", Row.State != csOnlyInFile, Row.ModuleText);
+    SideValue(J, "module", Row.State != csOnlyInFile && Row.State != csNotReadable,
+              Row.ModuleText);
     SideValue(J, "file", Row.State != csOnlyInModule, Row.FileText);
     J.Key("details").BeginArray();
     for (const TCompareDetail& D : Row.Details)
@@ -48,23 +48,30 @@ void PrintJson(const TVDXModCommProt& P, const TCompareFile& File, const TParame
           .EndObject();
     J.EndArray().EndObject();
   }
-  J.EndArray().EndObject();
+  J.EndArray();
+  J.Key("notReadable").Value(C.NotReadableCount()).EndObject();
   std::printf("%s\n", J.Text().c_str());
 }
 
 void PrintReadable(const TVDXModCommProt& P, const TCompareFile& File,
                    const TParameterComparison& C) {
-  std::printf("Module: %s\n", Latin1ToUtf8(P.ModuleId()).c_str());
-  std::printf("File:   %s (%s)\n", File.FileName().c_str(), Latin1ToUtf8(File.ModuleId()).c_str());
+  PrintLine(stdout, "Module: " + P.ModuleId());
+  PrintLine(stdout, "File:   " + FileNameText(File.FileName()) + " (" + File.ModuleId() + ")");
   TTextTable Table({"NAME", "MODULE", "FILE", "STATE", "WHERE"});
   for (const TCompareRow& Row : C.Rows)
     Table.AddRow(
         {Row.Name, Row.ModuleText, Row.FileText, CompareStateText(Row.State), Row.WhereText()});
   Table.Print(stdout);
-  if (C.Equal())
-    std::printf("equal: %zu parameters\n", C.Rows.size());
+  const size_t Total = C.Rows.size();
+  const int Unknown = C.NotReadableCount();
+  const std::string NotRead = Unknown ? "; " + std::to_string(Unknown) + " not readable" : "";
+  if (!C.Equal())
+    std::printf("%d of %zu parameters differ%s\n", C.DifferenceCount(), Total, NotRead.c_str());
+  else if (Unknown)
+    std::printf("equal: %zu of %zu parameters%s\n", Total - static_cast<size_t>(Unknown), Total,
+                NotRead.c_str());
   else
-    std::printf("%d of %zu parameters differ\n", C.DifferenceCount(), C.Rows.size());
+    std::printf("equal: %zu parameters\n", Total);
 }
 
 }  // namespace
@@ -85,23 +92,21 @@ int RunDiff(const TCliOptions& Options) {
   TFileQuestions Questions(P, Options);
   TCompareFile File;
   const TCompareFile::TLoadResult Result = File.Load(P, FileName);
-  if (std::string Problem = Questions.ChoiceProblem(FileName); !Problem.empty()) {
-    PrintError(Problem);
+  if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {
+    PrintError(Problem.Text, Problem.Ids);
     return exUsage;
   }
+  if (Result != TCompareFile::lrDone) PrintError(WithFileName(File.Error(), FileName));
   switch (Result) {
     case TCompareFile::lrDone:
       break;
     case TCompareFile::lrNotInFile:
-      PrintError(File.Error());
       if (Questions.OtherModuleDeclined())
-        PrintError("name the file's module to compare with --module ID:" + ModulesOfFile(FileName));
+        PrintError("name the file's module to compare with --module ID:", ModulesOfFile(FileName));
       return exLinkFailed;
     case TCompareFile::lrNotUsable:
-      PrintError(File.Error());
       return exFileFailed;
     case TCompareFile::lrNoModule:
-      PrintError(File.Error());
       return exLinkFailed;
   }
   const TParameterComparison C = CompareParameters(P.CmdList(), File.Parameters());

@@ -15,12 +15,17 @@ const char* const NotCompatibleText =
     "The selected file is not 100 % compatible to the identified module (please check it after "
     "loading!";
 
-// Tells the result of an import in the desktop tool's words; returns the exit code.
+// Tells the result of an import in the desktop tool's words; returns the exit code. Values the
+// module refused or did not take, or a link lost on the way, make a done import a failure.
 int ReportImport(TVDXModCommProt& P, const TFileQuestions& Questions, const std::string& FileName,
                  TFileKind Kind, uint8_t Result) {
+  const std::string FileError = WithFileName(P.FileError(), FileName);
   switch (Result) {
-    case irDone:
-      return exDone;
+    case irDone: {
+      const std::vector<std::string> Undone = P.ImportReport().ProblemLines();
+      for (const auto& Line : Undone) PrintError(Line);
+      return Undone.empty() ? exDone : exLinkFailed;
+    }
     case irNoModule:
       PrintError(Kind == TFileKind::Vdx ? "It was no module identified!"
                                         : "It was no modul identified!");
@@ -30,14 +35,17 @@ int ReportImport(TVDXModCommProt& P, const TFileQuestions& Questions, const std:
         PrintError(std::string(NotCompatibleText) + " Use --force to load it.");
       } else {
         PrintError(NotCompatibleText);
+        // The module's data that could not be taken (held twice, say), as diff words it.
+        if (!FileError.empty()) PrintError(FileError);
         if (Questions.OtherModuleDeclined())
-          PrintError(FileName + " holds no data for module " + P.ModuleId() +
-                     "; name the module to load with --module ID:" + ModulesOfFile(FileName));
+          PrintError(FileNameText(FileName) + " holds no data for module " + P.ModuleId() +
+                         "; name the module to load with --module ID:",
+                     ModulesOfFile(FileName));
       }
       return exLinkFailed;
     default:
       PrintError("The selected file is not correct or empty!");
-      if (!P.FileError().empty()) PrintError(P.FileError());
+      if (!FileError.empty()) PrintError(FileError);
       return exLinkFailed;
   }
 }
@@ -48,6 +56,7 @@ int RunExport(const TCliOptions& Options) {
   std::string FileName;
   TFileKind Kind;
   if (!TakeFileArgument(Options, "usage: vdxctl export FILE", FileName, Kind)) return exUsage;
+  if (int Code = CheckExportTarget(FileName, Kind); Code != exDone) return Code;
   TCliSession Session(Options);
   if (int Code = Session.Identify(); Code != exDone) return Code;
   TFileQuestions Questions(Session.Prot(), Options);
@@ -74,8 +83,8 @@ int RunImport(const TCliOptions& Options) {
   TFileQuestions Questions(P, Options);
   const uint8_t Result =
       Kind == TFileKind::Vdx ? P.ImportVdxFile(FileName) : P.ImportParFile(FileName, Options.Force);
-  if (std::string Problem = Questions.ChoiceProblem(FileName); !Problem.empty()) {
-    PrintError(Problem);
+  if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {
+    PrintError(Problem.Text, Problem.Ids);
     return exUsage;
   }
   return ReportImport(P, Questions, FileName, Kind, Result);

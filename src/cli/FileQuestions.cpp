@@ -15,12 +15,6 @@ namespace {
 constexpr int ResultOk = 1;
 constexpr int ResultCancel = 2;
 
-std::string IdLines(const std::vector<std::string>& Ids) {
-  std::string Text;
-  for (const auto& Id : Ids) Text += "\n  " + Id;
-  return Text;
-}
-
 }  // namespace
 
 TFileQuestions::TFileQuestions(TVDXModCommProt& Prot, const TCliOptions& Options)
@@ -36,10 +30,14 @@ TFileQuestions::TFileQuestions(TVDXModCommProt& Prot, const TCliOptions& Options
   };
   Prot.OnModIdSelRequest = [this](TVDXModCommProt&, const std::vector<std::string>& Ids,
                                   int& SelIdx) { SelIdx = ChooseModule(Ids); };
+  // The desktop tool's message: every name followed by a line break.
   Prot.OnParaDownloadError = [](TVDXModCommProt&, const std::vector<std::string>& Names) {
-    std::string Text = "The commands ";
-    for (const auto& Name : Names) Text += Name + "\n";
-    PrintError(Text + " are not valid!");
+    std::string Line = "vdxctl: The commands ";
+    for (const auto& Name : Names) {
+      PrintLine(stderr, Line + Name);
+      Line.clear();
+    }
+    std::fputs(" are not valid!\n", stderr);
   };
 }
 
@@ -60,7 +58,7 @@ bool TFileQuestions::AskOverwrite(const std::string& ModuleId) {
     return false;
   }
   std::fprintf(stderr, "Do you want to overwrite the existing data for the module: %s ? [y/N] ",
-               Latin1ToUtf8(ModuleId).c_str());
+               ShownText(ModuleId).c_str());
   std::fflush(stderr);
   std::string Answer;
   std::getline(std::cin, Answer);
@@ -84,7 +82,7 @@ int TFileQuestions::ChooseModule(const std::vector<std::string>& Ids) {
 }
 
 std::string TFileQuestions::OverwriteRefusal(const std::string& FileName) const {
-  const std::string Held = FileName + " already holds module " + FOverwriteId;
+  const std::string Held = FileNameText(FileName) + " already holds module " + FOverwriteId;
   switch (FOverwrite) {
     case owNoTerminal:
       return Held + "; use --yes to overwrite";
@@ -95,16 +93,17 @@ std::string TFileQuestions::OverwriteRefusal(const std::string& FileName) const 
   }
 }
 
-std::string TFileQuestions::ChoiceProblem(const std::string& FileName,
-                                          const std::string& LoadedId) const {
+TChoiceProblem TFileQuestions::ChoiceProblem(const std::string& FileName,
+                                             const std::string& LoadedId) const {
+  const std::string File = FileNameText(FileName);
   // A file with one module is taken without a choice; --module must still name it.
   if (!FChoiceFailed && FModule && !LoadedId.empty() && FIds.empty() &&
       !SameTextNoCase(LoadedId, *FModule))
-    return "no module " + *FModule + " in " + FileName + "; it holds:" + IdLines({LoadedId});
-  if (!FChoiceFailed) return "";
-  if (FModule) return "no module " + *FModule + " in " + FileName + "; it holds:" + IdLines(FIds);
-  return FileName + " holds " + std::to_string(FIds.size()) +
-         " modules; choose one with --module ID:" + IdLines(FIds);
+    return {"no module " + *FModule + " in " + File + "; it holds:", {LoadedId}};
+  if (!FChoiceFailed) return {};
+  if (FModule) return {"no module " + *FModule + " in " + File + "; it holds:", FIds};
+  return {File + " holds " + std::to_string(FIds.size()) + " modules; choose one with --module ID:",
+          FIds};
 }
 
 }  // namespace vdx::cli

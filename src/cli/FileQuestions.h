@@ -13,6 +13,12 @@
 
 namespace vdx::cli {
 
+// A refusal in words and the module IDs it lists.
+struct TChoiceProblem {
+  std::string Text;  // empty: no problem
+  std::vector<std::string> Ids;
+};
+
 class TFileQuestions {
  public:
   // Installs the handlers on Prot; the destructor removes them.
@@ -28,7 +34,7 @@ class TFileQuestions {
   // several and --module is missing. Empty when none was asked for or the choice worked.
   // LoadedId: the module taken from the file without a choice (an offline load of a file with
   // one module), checked against --module.
-  std::string ChoiceProblem(const std::string& FileName, const std::string& LoadedId = "") const;
+  TChoiceProblem ChoiceProblem(const std::string& FileName, const std::string& LoadedId = "") const;
   // The file held no data for the identified module, and without --module none other was
   // taken.
   bool OtherModuleDeclined() const { return FOtherModuleDeclined; }

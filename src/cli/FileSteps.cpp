@@ -19,7 +19,7 @@ TFileKind FileKindOf(const std::string& FileName) {
 }
 
 std::string FileKindError(const std::string& FileName, const std::string& Allowed) {
-  return FileName + ": the file name must end in " + Allowed;
+  return FileNameText(FileName) + ": the file name must end in " + Allowed;
 }
 
 bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage, std::string& FileName,
@@ -43,12 +43,10 @@ bool TakeModuleFileArgument(const TCliOptions& Options, const std::string& Usage
   return false;
 }
 
-std::string ModulesOfFile(const std::string& FileName) {
+std::vector<std::string> ModulesOfFile(const std::string& FileName) {
   std::vector<std::string> Ids;
   TVDXCmdDOM(nullptr).GetModuleIds(FileName, &Ids);
-  std::string Text;
-  for (const auto& Id : Ids) Text += "\n  " + Id;
-  return Text;
+  return Ids;
 }
 
 int CheckReadable(const std::string& FileName) {
@@ -57,7 +55,19 @@ int CheckReadable(const std::string& FileName) {
       FileKindOf(FileName) == TFileKind::Par ? MaxParFileSize : xml::MaxXmlFileSize;
   std::string Reason;
   if (CanReadRegularFile(FileName, MaxBytes, Reason)) return exDone;
-  PrintError(Reason);
+  PrintError(WithFileName(Reason, FileName));
+  return exFileFailed;
+}
+
+int CheckExportTarget(const std::string& FileName, TFileKind Kind) {
+  std::error_code Error;
+  // A missing file is created; a ".par" file is replaced whole.
+  if (Kind != TFileKind::Vdx || (!std::filesystem::exists(FileName, Error) && !Error))
+    return exDone;
+  if (int Code = CheckReadable(FileName); Code != exDone) return Code;
+  TVDXCmdDOM Dom(nullptr);
+  if (Dom.LoadFromFile(FileName)) return exDone;
+  PrintError(WithFileName("module not saved: " + Dom.LastError(), FileName));
   return exFileFailed;
 }
 
@@ -66,15 +76,15 @@ int SaveModuleFile(TVDXModCommProt& Prot, const TFileQuestions& Questions,
   const bool Saved =
       Kind == TFileKind::Vdx ? Prot.ExportVdxFile(FileName) : Prot.ExportParFile(FileName);
   if (Saved) {
-    std::printf("Data saved in \"%s\"\n", FileName.c_str());
+    PrintLine(stdout, "Data saved in \"" + FileNameText(FileName) + "\"");
     return exDone;
   }
   if (std::string Refusal = Questions.OverwriteRefusal(FileName); !Refusal.empty())
     PrintError(Refusal);
   else if (!Prot.FileError().empty())
-    PrintError(Prot.FileError());
+    PrintError(WithFileName(Prot.FileError(), FileName));
   else
-    PrintError("cannot write " + FileName);
+    PrintError("cannot write " + FileNameText(FileName));
   return exFileFailed;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/CliOptions.h"
 #include "cli/FileQuestions.h"
@@ -26,12 +27,16 @@ bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage,
 bool TakeModuleFileArgument(const TCliOptions& Options, const std::string& Usage,
                             std::string& FileName, TFileKind& Kind);
 
-// The modules a ".vdx" file holds, each on a line of its own, for the hint after a refusal.
-std::string ModulesOfFile(const std::string& FileName);
+// The modules a ".vdx" file holds, for the hint after a refusal.
+std::vector<std::string> ModulesOfFile(const std::string& FileName);
 
 // exDone when FileName can be read as a file; otherwise prints why in words and returns
 // exFileFailed.
 int CheckReadable(const std::string& FileName);
+
+// exDone when FileName does not exist yet, is a ".par" file (replaced whole), or is a command
+// list file (an export adds its module to it); otherwise prints why and returns exFileFailed.
+int CheckExportTarget(const std::string& FileName, TFileKind Kind);
 
 // Stores the module's lists in FileName (Kind Vdx or Par) and prints the desktop tool's
 // Data saved in "FILE". Prints why not (the kept data, or the file error) and returns

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "comm/TextUtil.h"
+#include "cli/TextOutput.h"
 
 namespace vdx::cli {
 
@@ -53,21 +53,24 @@ TJsonWriter& TJsonWriter::Key(const std::string& Name) {
 TJsonWriter& TJsonWriter::Value(const std::string& Text) {
   Separate();
   FOut += '"';
-  for (char C : Latin1ToUtf8(Text)) {
+  for (char C : Text) {
     switch (C) {
       case '"': FOut += "\\\""; break;
       case '\\': FOut += "\\\\"; break;
       case '\n': FOut += "\\n"; break;
       case '\r': FOut += "\\r"; break;
       case '\t': FOut += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(C) < 0x20) {
+      default: {
+        // Control characters, and characters the locale cannot show, as \u escapes.
+        const std::string Shown = ShownText(std::string(1, C));
+        if (Shown.starts_with("\\x")) {
           char Buf[8];
           std::snprintf(Buf, sizeof Buf, "\\u%04x", static_cast<unsigned char>(C));
           FOut += Buf;
         } else {
-          FOut += C;
+          FOut += Shown;
         }
+      }
     }
   }
   FOut += '"';

@@ -1,4 +1,5 @@
-// A small JSON writer for vdxctl's machine output. Texts are taken as ISO-8859-1.
+// A small JSON writer for vdxctl's machine output. Texts are taken as ISO-8859-1 and written in
+// the locale's character set; what it cannot show is written as \u escapes.
 #pragma once
 
 #include <cstdint>

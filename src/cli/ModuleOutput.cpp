@@ -5,6 +5,7 @@
 
 #include "cli/Json.h"
 #include "cli/ParameterOutput.h"
+#include "cli/TextOutput.h"
 #include "cli/TextTable.h"
 #include "comm/TextUtil.h"
 
@@ -108,7 +109,7 @@ void PrintJson(TVDXModCommProt& P, uint16_t AccessCode, bool Online) {
 void PrintReadable(TVDXModCommProt& P, uint16_t AccessCode, bool Online) {
   char Code[16];
   std::snprintf(Code, sizeof Code, "0x%04X", AccessCode);
-  std::printf("ID:             %s\n", Latin1ToUtf8(P.ModuleId()).c_str());
+  PrintLine(stdout, "ID:             " + P.ModuleId());
   if (Online)
     std::printf("Baud rate:      %d bit/s\n", BaudrateBps(P.BaudRate()));
   else
@@ -132,9 +133,11 @@ void PrintReadable(TVDXModCommProt& P, uint16_t AccessCode, bool Online) {
   }
   Params.Print(stdout);
   for (int I = 0; I < P.CmdList().Count(); ++I)
-    if (auto* Curve = dynamic_cast<const TModCCParaCmd*>(P.CmdList().Items(I)))
-      std::printf("\nCurve %s\n  %s\n", Latin1ToUtf8(Curve->Name).c_str(),
-                  CurvePointsText(*Curve).c_str());
+    if (auto* Curve = dynamic_cast<const TModCCParaCmd*>(P.CmdList().Items(I))) {
+      std::printf("\n");
+      PrintLine(stdout, "Curve " + Curve->Name);
+      std::printf("  %s\n", CurvePointsText(*Curve).c_str());
+    }
 
   std::printf("\nProcess values\n");
   TTextTable Proc({"NAME", "UNIT", "FACTOR", "HELP"});

@@ -69,14 +69,14 @@ class TCsvMonitor : public IMonitorView {
   std::optional<uint8_t> FInputs;
 };
 
-// One line of output: an RFC 4180 record in UTF-8 with --csv, else the same fields in the
-// module's 8-bit text with a plain line feed.
+// One line of output: an RFC 4180 record in UTF-8 with --csv, else the same fields as printed
+// text with a plain line feed.
 void PrintFields(const std::vector<std::string>& Fields, bool Csv) {
   std::string Text = CsvRecord(Fields);
   if (Csv)
     Text = Latin1ToUtf8(Text);
   else
-    Text.replace(Text.size() - 2, 2, "\n");
+    Text = ShownText(Text.substr(0, Text.size() - 2)) + "\n";
   std::fwrite(Text.data(), 1, Text.size(), stdout);
   std::fflush(stdout);
 }

@@ -36,13 +36,14 @@ int RunOffline(const TCliOptions& Options) {
   TVDXModCommProt& P = Session.Prot();
   TFileQuestions Questions(P, Options);
   const bool Loaded = P.LoadOfflineCmdList(FileName);
-  if (std::string Problem = Questions.ChoiceProblem(FileName, Loaded ? P.ModuleId() : "");
-      !Problem.empty()) {
-    PrintError(Problem);
+  if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName, Loaded ? P.ModuleId() : "");
+      !Problem.Text.empty()) {
+    PrintError(Problem.Text, Problem.Ids);
     return exUsage;
   }
   if (!Loaded) {
-    PrintError(P.FileError().empty() ? FileName + " is not a command list file" : P.FileError());
+    PrintError(P.FileError().empty() ? FileNameText(FileName) + " is not a command list file"
+                                     : WithFileName(P.FileError(), FileName));
     return exFileFailed;
   }
   if (Options.SaveAs.empty()) {
@@ -56,6 +57,10 @@ int RunOffline(const TCliOptions& Options) {
     std::vector<std::vector<std::string>> Writes;
     TModCtrlCommand* Cmd = CheckWrite(P, Set.Name, Set.Values, Writes);
     if (!Cmd) return exUsage;
+    if (Writes.empty()) {
+      PrintError(Cmd->Name + " is a control command; offline there is no module to send it to");
+      return exUsage;
+    }
     Changes.emplace_back(Cmd, std::move(Writes));
   }
   for (const auto& [Cmd, Writes] : Changes)

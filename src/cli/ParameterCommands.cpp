@@ -18,7 +18,7 @@ void PrintParameter(const TCliOptions& Options, const TModBaseCommand& Cmd) {
     WriteParameterJson(J, Cmd);
     std::printf("%s\n", J.Text().c_str());
   } else {
-    std::fputs(Latin1ToUtf8(ValueLines(Cmd)).c_str(), stdout);
+    for (const auto& Line : SplitLines(ValueLines(Cmd))) PrintLine(stdout, Line);
   }
 }
 
@@ -47,8 +47,8 @@ int RunGet(const TCliOptions& Options) {
 }
 
 int RunSet(const TCliOptions& Options) {
-  if (Options.Args.size() < 2) {
-    PrintError("usage: vdxctl set NAME VALUE...");
+  if (Options.Args.empty()) {
+    PrintError("usage: vdxctl set NAME [VALUE...]");
     return exUsage;
   }
   TCliSession Session(Options);
@@ -66,7 +66,11 @@ int RunSet(const TCliOptions& Options) {
                             : "the link was lost while writing " + Cmd->Name);
     return exLinkFailed;
   }
-  PrintParameter(Options, *Cmd);
+  // A control command has no value to show; it was sent and answered.
+  if (Writes.empty() && !Options.Json)
+    PrintLine(stdout, Cmd->Name + " sent");
+  else
+    PrintParameter(Options, *Cmd);
   // A module that answers without taking the value still keeps its old one.
   if (Cmd->IsReadable() && !SameTextNoCase(ValueLines(*Cmd), Wanted)) {
     PrintError("the module did not take the value: " + Cmd->Name + " reads back as shown");

@@ -15,7 +15,7 @@ int RunPorts(const TCliOptions& Options) {
     TJsonWriter J;
     J.BeginArray();
     for (const auto& P : Ports) {
-      J.BeginObject().Key("name").Value(P.ComName).Key("device").Value(P.Device);
+      J.BeginObject().Key("name").Value(P.ComName).Key("device").Value(FileNameText(P.Device));
       J.Key("latencyWarning");
       if (auto W = CheckLatencyTimer(P.ComName)) J.Value(*W); else J.Null();
       J.EndObject();

@@ -146,7 +146,8 @@ int RunRecord(const TCliOptions& Options) {
                          ? Csv.Open(Options.Out, Error) && Csv.WriteHeader()
                          : Recorder.PrepareRecordFile(Error) && Recorder.WriteRecordHeader(Signals);
   if (!Ready) {
-    PrintError(Error.empty() ? "cannot write to " + Recorder.FileName() : Error);
+    PrintError(Error.empty() ? "cannot write to " + FileNameText(Recorder.FileName())
+                             : WithFileName(Error, Recorder.FileName()));
     return exFileFailed;
   }
 
@@ -191,7 +192,7 @@ int RunRecord(const TCliOptions& Options) {
   }
   if (LostLines > 0) {
     PrintError(std::to_string(LostLines.load()) + " lines could not be written to " +
-               Recorder.FileName());
+               FileNameText(Recorder.FileName()));
     return exFileFailed;
   }
   return exDone;

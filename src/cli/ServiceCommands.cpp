@@ -47,7 +47,8 @@ bool ConfirmUpdate(const TCliOptions& Options) {
   return false;
 }
 
-void Status(const char* Text) { std::fprintf(stderr, "%s\n", Text); }
+// A step's text from the core; it may name a file in the settings folder.
+void Status(const std::string& Text) { PrintLine(stderr, WithFileName(Text, AppDataFolder())); }
 
 // Percent of the transfer on standard error: one line per tenth, or one updated line on a
 // terminal.
@@ -71,7 +72,7 @@ class TTransferProgress {
 class TStdoutTerminal : public ITerminalView {
  public:
   void DisplayText(std::string_view Received) override {
-    const std::string Text = Latin1ToUtf8(std::string(Received));
+    const std::string Text = LocaleText(std::string(Received));
     std::fwrite(Text.data(), 1, Text.size(), stdout);
     std::fflush(stdout);
   }
@@ -144,14 +145,14 @@ int RunFirmware(const TCliOptions& Options) {
   TFirmwareUpdate::THooks Hooks;
   Hooks.Identify = [&S] { return S.IdentifyConnected() == exDone; };
   Hooks.GoOnWithoutBackup = [&Options](const std::string&) { return Options.NoBackup; };
-  Hooks.OnStatus = [](const std::string& Text) { Status(Text.c_str()); };
-  Hooks.OnNote = [](const std::string& Text) { Status(Text.c_str()); };
+  Hooks.OnStatus = Status;
+  Hooks.OnNote = Status;
   TTransferProgress Progress;
   Hooks.OnProgress = std::ref(Progress);
   TFirmwareUpdate Update(S.Prot(), AppDataFolder(), std::move(Hooks));
   // The file is checked before the module hears anything.
   if (!Update.SelectFile(Options.Args[0])) {
-    PrintError(Update.FileRefusal());
+    PrintError(WithFileName(Update.FileRefusal(), Options.Args[0]));
     return exFileFailed;
   }
   if (!ConfirmUpdate(Options)) return exUsage;
@@ -160,22 +161,23 @@ int RunFirmware(const TCliOptions& Options) {
   TUpdateSignalsScope Signals;
   if (!Update.Run()) {
     if (Update.StartResult() != srNoBackup) {
-      PrintError(Update.Failure());
+      PrintError(WithFileName(Update.Failure(), AppDataFolder()));
       return exLinkFailed;
     }
     PrintError("the update did not start; --no-backup updates without a parameter backup");
     // An identified module whose backup could not be written: the file failed.
     return S.Prot().ModuleDataValid() ? exFileFailed : exLinkFailed;
   }
-  std::printf("Firmware %s programmed; the module runs it\n", Update.FileName().c_str());
+  PrintLine(stdout,
+            "Firmware " + FileNameText(Update.FileName()) + " programmed; the module runs it");
   std::fflush(stdout);
   if (!Options.Restore) return exDone;
   TFileQuestions Questions(S.Prot(), Options);
   if (!Update.Restore()) {
-    PrintError(Update.RestoreText());
+    PrintError(WithFileName(Update.RestoreText(), AppDataFolder()));
     return exLinkFailed;
   }
-  std::printf("%s\n", Update.RestoreText().c_str());
+  PrintLine(stdout, WithFileName(Update.RestoreText(), AppDataFolder()));
   return exDone;
 }
 

@@ -81,6 +81,11 @@ std::string CheckAin(const TModAinParaCmd& Cmd, const std::vector<std::string>& 
 std::string CheckSetValues(const TModCtrlCommand& Cmd, const std::vector<std::string>& Args,
                            std::vector<std::vector<std::string>>& Writes) {
   Writes.clear();
+  const bool Control = Cmd.Type == ctInPara || Cmd.Type == ctNoPara || Cmd.Type == ctAinSPara ||
+                       Cmd.Type == ctLPara;
+  if (Control)
+    return Args.empty() ? "" : Cmd.Name + " is a control command and takes no value";
+  if (Args.empty()) return Cmd.Name + " needs a value";
   std::vector<std::string> Values;
   std::string Error;
   if (auto* Text = dynamic_cast<const TModTextParaCmd*>(&Cmd)) {
@@ -97,7 +102,7 @@ std::string CheckSetValues(const TModCtrlCommand& Cmd, const std::vector<std::st
   } else if (auto* Ain = dynamic_cast<const TModAinParaCmd*>(&Cmd)) {
     Error = CheckAin(*Ain, Words(Args), Values);
   } else {
-    return Cmd.Name + " is a control command and takes no value";
+    return Cmd.Name + " has no value that can be set";
   }
   if (Error.empty()) Writes.push_back(Values);
   return Error;

@@ -11,7 +11,7 @@ class TTextTable {
  public:
   explicit TTextTable(std::vector<std::string> Headers) : FHeaders(std::move(Headers)) {}
   void AddRow(std::vector<std::string> Cells) { FRows.push_back(std::move(Cells)); }
-  // Texts are ISO-8859-1 and printed as UTF-8.
+  // Texts are ISO-8859-1, printed as ShownText (TextOutput.h) in aligned columns.
   void Print(std::FILE* Out) const;
 
  private:

@@ -8,6 +8,7 @@
 #include "app/ExecutableDir.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/TextOutput.h"
 #include "comm/ComPort.h"
 
 using namespace vdx::cli;
@@ -20,6 +21,27 @@ int AfterOutput(int Code) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return Code;
   PrintError("the output could not be written completely (closed pipe or full disk)");
   return Code == exDone ? exFileFailed : Code;
+}
+
+// The arguments that go to the module or name its commands, values and modules, in the core's
+// ISO-8859-1; file names and port paths stay as given. Returns why one cannot be converted.
+std::string ArgumentsToLatin1(TCliOptions& O) {
+  std::vector<std::string*> Texts;
+  if (O.Module) Texts.push_back(&*O.Module);
+  for (auto& Set : O.Sets) {
+    Texts.push_back(&Set.Name);
+    for (auto& Value : Set.Values) Texts.push_back(&Value);
+  }
+  for (auto& Channel : O.Channels) Texts.push_back(&Channel);
+  for (const char* Command : {"get", "set", "password", "remote"})
+    if (O.Command == Command)
+      for (auto& Arg : O.Args) Texts.push_back(&Arg);
+  for (std::string* Text : Texts) {
+    std::string Latin1, Error;
+    if (!ArgumentToLatin1(*Text, Latin1, Error)) return Error;
+    *Text = Latin1;
+  }
+  return "";
 }
 
 }  // namespace
@@ -35,7 +57,7 @@ int main(int argc, char** argv) {
   const std::string Error =
       ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), Options);
   if (!Error.empty()) {
-    PrintError(Error);
+    PrintError(FileNameText(Error));  // the message quotes arguments as given
     std::fprintf(stderr, "Try 'vdxctl --help'.\n");
     return exUsage;
   }
@@ -46,6 +68,10 @@ int main(int argc, char** argv) {
   if (Options.Version) {
     std::printf("vdxctl %s\n", VDX_VERSION);
     return AfterOutput(exDone);
+  }
+  if (const std::string Refusal = ArgumentsToLatin1(Options); !Refusal.empty()) {
+    PrintError(Refusal);
+    return exUsage;
   }
   struct TCommand {
     const char* Name;
@@ -60,7 +86,7 @@ int main(int argc, char** argv) {
       {"firmware", RunFirmware}, {"terminal", RunTerminal}};
   for (const auto& C : Commands)
     if (Options.Command == C.Name) return AfterOutput(C.Run(Options));
-  PrintError("unknown command '" + Options.Command + "'");
+  PrintError("unknown command '" + FileNameText(Options.Command) + "'");
   std::fprintf(stderr, "Try 'vdxctl --help'.\n");
   return exUsage;
 }

@@ -47,6 +47,23 @@ enum TImportResult : uint8_t {
   irNotUsable = 4,    // the file is not a usable parameter file
 };
 
+// What the last parameter file import did not bring into the module, beside its result code.
+struct TImportReport {
+  std::vector<std::string> NotInModule;  // names the file holds that the module lacks
+  std::vector<std::string> NotWritten;   // writes the module refused or did not answer
+  std::vector<std::string> NotTaken;     // answered writes the module reads back otherwise
+  bool LinkLost = false;                 // the link was lost during the import
+  bool ReadBackFailed = false;           // the values could not be read back afterwards
+
+  // Every value the module has a parameter for is in the module.
+  bool Complete() const {
+    return NotWritten.empty() && NotTaken.empty() && !LinkLost && !ReadBackFailed;
+  }
+  // What the user is told about the values that did not reach the module, one line each;
+  // empty when Complete. Names the module lacks are told by OnParaDownloadError.
+  std::vector<std::string> ProblemLines() const;
+};
+
 // Name and value texts of the last parameter reply.
 struct TCmdUpdateInfo {
   std::string CmdName;
@@ -70,7 +87,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // A question to the user; Result 1 (OK) means go on.
   std::function<void(TVDXModCommProt& Sender, TVDXCommProtMsgKind MsgKind, int& Result)>
       OnInfoMsg;
-  // Names of the commands a parameter file import could not apply.
+  // Names of the commands of a parameter file the module does not have.
   std::function<void(TVDXModCommProt& Sender, const std::vector<std::string>& CmdErrList)>
       OnParaDownloadError;
   // The module's digital input byte was read.
@@ -253,6 +270,8 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // Writes the values a command list file holds for the module into the parameters and, when
   // connected, into the module.
   uint8_t ImportVdxFile(const std::string& FileName);
+  // What the last ImportVdxFile or ImportParFile left undone.
+  const TImportReport& ImportReport() const { return FImportReport; }
   // With the port closed: takes a module's command lists from a command list file.
   bool LoadOfflineCmdList(const std::string& FileName);
   const std::string& FileError() const { return FFileError; }
@@ -335,6 +354,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // The module's element of the command list file the lists were loaded from (XML text), so
   // that saving them changes only values; empty when the lists came from the module.
   std::string FOfflineModule;
+  TImportReport FImportReport;
   bool FModuleDataValid = false;
   bool FRemoteCtrlSupported = false;
   bool FRemoteCtrlActive = false;

@@ -10,6 +10,7 @@
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
 #include "comm/TextUtil.h"
+#include "params/ParameterComparison.h"
 #include "params/ParameterLines.h"
 
 namespace vdx {
@@ -50,6 +51,7 @@ bool TVDXModCommProt::ExportParFile(const std::string& FileName) {
 
 uint8_t TVDXModCommProt::ImportParFile(const std::string& FileName, bool Force) {
   FFileError.clear();
+  FImportReport = {};
   if (!FModuleDataValid) return irNoModule;
   std::string Text;
   if (!ReadRegularFile(FileName, MaxParFileSize, Text, FFileError)) return irNotUsable;
@@ -78,7 +80,15 @@ uint8_t TVDXModCommProt::ImportParFile(const std::string& FileName, bool Force) 
     return irDone;
   }
 
-  std::vector<std::string> ErrList;
+  const bool Online = PortOpen();
+  TImportReport& R = FImportReport;
+  std::vector<std::string>& ErrList = R.NotInModule;
+  // A name is listed once however many of its lines failed.
+  const auto Note = [](std::vector<std::string>& Names, const std::string& Name) {
+    for (const auto& Each : Names)
+      if (Each == Name) return;
+    Names.push_back(Name);
+  };
   for (size_t I = static_cast<size_t>(Section) + 1; I < Lines.size() && Lines[I] != "##"; ++I) {
     std::string Name;
     std::vector<std::string> Values;
@@ -100,12 +110,25 @@ uint8_t TVDXModCommProt::ImportParFile(const std::string& FileName, bool Force) 
       ErrList.push_back(Name);
       continue;
     }
+    // A read-only value is the module's own (operating hours, say): it is neither sent nor
+    // shown in place of the module's, as in a command list file import.
+    if (Online && !Param->IsWritable()) continue;
     SetCmdValues(Param, &Values);
-    if (PortOpen())
-      SendParameter(Param);
-    else
+    if (!Online) {
       Param->DoChange();
+      continue;
+    }
+    // The wanted value beside the one read back after the write.
+    TModCommandList Wanted, Read;
+    Wanted.Add(Param->Clone());
+    if (!SendParameter(Param)) {
+      Note(R.NotWritten, Param->Name);
+      continue;
+    }
+    Read.Add(Param->Clone());
+    if (!ValuesNotTaken(Read, Wanted, {}).empty()) Note(R.NotTaken, Param->Name);
   }
+  R.LinkLost = Online && !PortOpen();
   if (!ErrList.empty() && OnParaDownloadError) OnParaDownloadError(*this, ErrList);
   return irDone;
 }

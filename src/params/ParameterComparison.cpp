@@ -101,8 +101,13 @@ TCompareRow CompareBoth(const TModBaseCommand& M, const TModBaseCommand& F,
     CompareAin(*MAin, static_cast<const TModAinParaCmd&>(F), Row);
     Same = Row.Details.empty();
   }
-  Row.State = Same ? csEqual : csDifferent;
-  Row.Writable = !Same && Takes;
+  // A write-only parameter's value is never read: it is neither equal nor different.
+  Row.State = !M.IsReadable() && M.Type == F.Type ? csNotReadable : Same ? csEqual : csDifferent;
+  if (Row.State == csNotReadable) {
+    Row.ModuleText.clear();
+    Row.Details.clear();
+  }
+  Row.Writable = Row.State != csEqual && Takes;
   return Row;
 }
 
@@ -118,6 +123,8 @@ std::string CompareStateText(TCompareState State) {
       return "only in file";
     case csEqual:
       return "equal";
+    case csNotReadable:
+      return "not readable";
   }
   return "";
 }
@@ -133,7 +140,13 @@ std::string TCompareRow::WhereText() const {
 
 int TParameterComparison::DifferenceCount() const {
   int Count = 0;
-  for (const auto& Row : Rows) Count += Row.State != csEqual;
+  for (const auto& Row : Rows) Count += Row.State != csEqual && Row.State != csNotReadable;
+  return Count;
+}
+
+int TParameterComparison::NotReadableCount() const {
+  int Count = 0;
+  for (const auto& Row : Rows) Count += Row.State == csNotReadable;
   return Count;
 }
 
@@ -145,7 +158,7 @@ const TCompareRow* TParameterComparison::Find(const std::string& Name) const {
 
 TParameterComparison CompareParameters(const TModCommandList& Module, const TModCommandList& File,
                                        const TCompareOptions& Options) {
-  std::vector<TCompareRow> Groups[4];
+  std::vector<TCompareRow> Groups[5];
   std::set<std::string> Seen;  // upper-case names already compared
   for (int I = 0; I < Module.Count(); ++I) {
     const TModBaseCommand* M = Module.Objects(I);
@@ -171,9 +184,22 @@ TParameterComparison CompareParameters(const TModCommandList& Module, const TMod
     Groups[csOnlyInFile].push_back(std::move(Row));
   }
   TParameterComparison Result;
-  for (auto& Group : Groups)
-    for (auto& Row : Group) Result.Rows.push_back(std::move(Row));
+  for (TCompareState State : {csDifferent, csOnlyInModule, csOnlyInFile, csNotReadable, csEqual})
+    for (auto& Row : Groups[State]) Result.Rows.push_back(std::move(Row));
   return Result;
+}
+
+std::vector<std::string> ValuesNotTaken(const TModCommandList& Module,
+                                        const TModCommandList& Wanted,
+                                        const std::vector<std::string>& Skip) {
+  std::vector<std::string> Names;
+  for (const TCompareRow& Row : CompareParameters(Module, Wanted).Rows) {
+    const TModBaseCommand* Cmd = Module.Objects(Module.IndexOf(Row.Name));
+    bool Skipped = false;
+    for (const auto& Name : Skip) Skipped |= SameTextNoCase(Name, Row.Name);
+    if (Row.State == csDifferent && Cmd && Cmd->IsWritable() && !Skipped) Names.push_back(Row.Name);
+  }
+  return Names;
 }
 
 std::vector<std::vector<std::string>> ValueTextSets(const TModBaseCommand& File) {

@@ -18,9 +18,10 @@ enum TCompareState : uint8_t {
   csOnlyInModule = 1,
   csOnlyInFile = 2,
   csEqual = 3,
+  csNotReadable = 4,  // the module's parameter is write only: its value is unknown
 };
 
-// "equal", "different", "only in module", "only in file".
+// "equal", "different", "only in module", "only in file", "not readable".
 std::string CompareStateText(TCompareState State);
 
 // One point of a curve or one field of an analogue input that differs.
@@ -47,12 +48,14 @@ struct TCompareRow {
 };
 
 struct TParameterComparison {
-  // Differences first (different, only in module, only in file), then the equal rows; each
-  // group in the module's list order (only in file: the file's order).
+  // Differences first (different, only in module, only in file), then the rows not readable,
+  // then the equal rows; each group in the module's list order (only in file: the file's order).
   std::vector<TCompareRow> Rows;
 
+  // Rows that differ; rows not readable are neither equal nor counted here.
   int DifferenceCount() const;
   bool Equal() const { return DifferenceCount() == 0; }
+  int NotReadableCount() const;
   // The first row named Name (exact), or nullptr.
   const TCompareRow* Find(const std::string& Name) const;
 };
@@ -67,6 +70,12 @@ struct TCompareOptions {
 // are left out: files never hold them.
 TParameterComparison CompareParameters(const TModCommandList& Module, const TModCommandList& File,
                                        const TCompareOptions& Options = {});
+
+// The writable, readable parameters of Module whose values differ from Wanted's (the values an
+// import wrote), in Module's order, leaving out the names in Skip.
+std::vector<std::string> ValuesNotTaken(const TModCommandList& Module,
+                                        const TModCommandList& Wanted,
+                                        const std::vector<std::string>& Skip);
 
 // The value texts that put File's value into a command of the same type, one set per
 // SetCmdValues call (a curve: 21 sets "i x y").

@@ -11,9 +11,13 @@ std::string ReadoutDescriptionPath(const std::string& Folder, const std::string&
   return Path + ModuleName + ".rdd";
 }
 
-bool LoadReadoutDescription(const std::string& Path, std::vector<std::string>& Lines) {
-  std::string Text, Error;
-  if (!ReadRegularFile(Path, MaxRddFileSize, Text, Error)) return false;
+bool LoadReadoutDescription(const std::string& Path, std::vector<std::string>& Lines,
+                            std::string* Error) {
+  std::string Text, Reason;
+  if (!ReadRegularFile(Path, MaxRddFileSize, Text, Reason)) {
+    if (Error) *Error = Reason;
+    return false;
+  }
   Lines = SplitLines(Text);
   return true;
 }

@@ -2,6 +2,7 @@
 // (".vdx"), and working offline from such a file.
 #include "comm/ModCommProt.h"
 #include "comm/TextUtil.h"
+#include "params/ParameterComparison.h"
 #include "params/VdxCmdDom.h"
 #include "params/XmlNodes.h"
 
@@ -24,6 +25,7 @@ bool TVDXModCommProt::ExportVdxFile(const std::string& FileName) {
 
 uint8_t TVDXModCommProt::ImportVdxFile(const std::string& FileName) {
   FFileError.clear();
+  FImportReport = {};
   if (!FModuleDataValid) return irNoModule;
   TVDXCmdDOM Dom(&FLists.CmdList);
   std::vector<std::string> Ids;
@@ -41,21 +43,28 @@ uint8_t TVDXModCommProt::ImportVdxFile(const std::string& FileName) {
   }
   if (Index < 0 || Index >= static_cast<int>(Ids.size())) return irOtherModule;
 
-  std::vector<std::string> ErrList;
-  if (!Dom.ApplyModuleValues(FileName, Ids[static_cast<size_t>(Index)], &ErrList)) {
+  std::vector<std::string>& Missing = FImportReport.NotInModule;
+  if (!Dom.ApplyModuleValues(FileName, Ids[static_cast<size_t>(Index)], &Missing)) {
     FFileError = Dom.LastError();
     return irOtherModule;
   }
   if (PortOpen()) {
-    // Values the module refused or did not take are reported with the names it lacks, so an
-    // import is never shown as complete when it was not.
-    std::vector<std::string> NotWritten;
-    SendAllParameters(&NotWritten);
-    ErrList.insert(ErrList.end(), NotWritten.begin(), NotWritten.end());
+    // The file's values, to tell afterwards which ones the module did not take.
+    TModCommandList Wanted;
+    for (int I = 0; I < FLists.CmdList.Count(); ++I)
+      if (const TModBaseCommand* Cmd = FLists.CmdList.Objects(I)) Wanted.Add(Cmd->Clone());
+    TImportReport& R = FImportReport;
+    bool ReadBack = SendAllParameters(&R.NotWritten);
+    // After a refused write the values are read all the same: the parameters then show what
+    // the module holds, not what the file wanted.
+    if (!ReadBack && !R.NotWritten.empty() && PortOpen()) ReadBack = ReadAllParameters();
+    R.LinkLost = !PortOpen();
+    R.ReadBackFailed = !ReadBack && !R.LinkLost;
+    if (ReadBack) R.NotTaken = ValuesNotTaken(FLists.CmdList, Wanted, R.NotWritten);
   } else if (FParameterList) {
     FParameterList->RefreshValues();
   }
-  if (!ErrList.empty() && OnParaDownloadError) OnParaDownloadError(*this, ErrList);
+  if (!Missing.empty() && OnParaDownloadError) OnParaDownloadError(*this, Missing);
   return irDone;
 }
 

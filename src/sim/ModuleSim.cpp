@@ -97,6 +97,7 @@ struct TModuleSim::TImpl {
 
   std::atomic<TSimFault> Fault{TSimFault::None};
   std::atomic<int> SlowDelayMs{50};
+  std::string DropLine;  // under Mutex
   std::atomic<bool> StopRequested{false};
   std::mutex StopMutex;
   std::condition_variable StopCv;
@@ -204,7 +205,12 @@ void TModuleSim::TImpl::HandleByte(char C, int64_t SeenNs, int LineRate) {
     Echo = Noise.BeforeEcho(F, Framer.Prompt(), Framer.LineEnd());
   Send(Echo + Step.Echo, true, ByteTimeNs(Rate));
   if (!Step.LineDone) return;
-  if (F == TSimFault::Drop) {
+  bool DropHere;
+  {
+    std::lock_guard Lock(Mutex);
+    DropHere = !DropLine.empty() && Trim(Step.Line).starts_with(DropLine);
+  }
+  if (F == TSimFault::Drop || DropHere) {
     Line.HangUp();
     return;
   }
@@ -370,6 +376,11 @@ std::string TModuleSim::SlavePath() const {
 }
 
 void TModuleSim::SetFault(TSimFault Fault) { FImpl->Fault = Fault; }
+
+void TModuleSim::SetDropAt(const std::string& LineStart) {
+  std::lock_guard Lock(FImpl->Mutex);
+  FImpl->DropLine = LineStart;
+}
 
 void TModuleSim::SetSlowDelayMs(int Ms) { FImpl->SlowDelayMs = Ms < 0 ? 0 : Ms; }
 

@@ -63,6 +63,9 @@ class TModuleSim {
 
   void SetFault(TSimFault Fault);
   void SetSlowDelayMs(int Ms);
+  // Closes the line (as TSimFault::Drop) on hearing a command line that starts with LineStart
+  // (exact case), after its echo; empty: never.
+  void SetDropAt(const std::string& LineStart);
   int CurrentBaudRate() const;
 
   // Module state, for tests: the value text of a parameter as the module would answer it,

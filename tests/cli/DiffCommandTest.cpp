@@ -80,7 +80,7 @@ TEST_F(DiffCommandTest, DifferencesGiveExitFourWithTableAndJson) {
            std::string("{\"at\":\"point 3\",\"module\":\"(300, -400)\",\"file\":\"(3000, 3000)\"}"),
            std::string("\"state\":\"equal\"")})
     EXPECT_NE(R.Out.find(Fragment), std::string::npos) << Fragment << "\n" << R.Out;
-  EXPECT_TRUE(R.Out.ends_with("]}\n")) << R.Out;
+  EXPECT_TRUE(R.Out.ends_with("],\"notReadable\":0}\n")) << R.Out;
 }
 
 TEST_F(DiffCommandTest, RefusalsHaveTheirExitCodes) {

@@ -12,7 +12,7 @@ TEST_F(VdxctlTest, UsageErrorsExitWithTwo) {
   for (const char* Args : {"", "--bogus identify", "--baud 1234 identify", "--port",
                            "--port COM1 password", "--baud 9600 --switch-to 57600 identify",
                            "frobnicate", "--port COM1 get", "--port COM1 get RA MAX",
-                           "--port COM1 set RA", "--port COM1 save now", "--port COM1 remote",
+                           "--port COM1 set", "--port COM1 save now", "--port COM1 remote",
                            "--port COM1 remote flip", "--port COM1 remote din 256",
                            "--port COM1 remote din low", "--port COM1 remote ain",
                            "--port COM1 remote ain 1 high",
@@ -68,26 +68,59 @@ TEST_F(VdxctlTest, IdentifyDetectsAndSwitchesTheRate) {
   EXPECT_EQ(M.CurrentBaudRate(), 115200);
 }
 
+// A module whose readout fails: no description file (a directory of that name is none), a
+// file without a usable line, and a link lost during the readout are told apart.
 TEST_F(VdxctlTest, ReadoutFallsBackToTheDescriptionFile) {
   sim::TSimOptions Options;
   Options.ReadoutFails = true;
   sim::TModuleSim& M = Module(Options);
+  const fs::path Rdd = FDir / "KV20DEMO.rdd";
+  const std::string Identify = "--baud 9600 --rdd-dir " + FDir.string() + Port() + "identify";
+  const std::string NoFile =
+      "vdxctl: the module's readout failed and there is no file KV20DEMO.rdd in " +
+      FDir.string() + " to describe it\n";
 
-  TRun R = Run("--baud 9600 --rdd-dir " + FDir.string() + Port() + "identify");
+  TRun R = Run(Identify);
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_NE(R.Err.find("the module's readout failed and no KV20DEMO.rdd was found in " +
-                       FDir.string()),
-            std::string::npos)
-      << R.Err;
+  EXPECT_EQ(R.Err, NoFile);
 
-  std::ofstream(FDir / "KV20DEMO.rdd") << [&] {
+  fs::create_directory(Rdd);
+  R = Run(Identify);
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(R.Err, NoFile);
+  fs::remove(Rdd);
+
+  std::ofstream(Rdd) << "just text\n" << R"(3\3\DUMMY\\\1\0\0)" << "\n";  // type 3 makes none
+  R = Run(Identify);
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(R.Err, "vdxctl: the module's readout failed and KV20DEMO.rdd in " + FDir.string() +
+                       " holds no parameters or process values\n");
+
+  std::ofstream(Rdd) << [&] {
     std::string Text;
     for (const auto& Line : M.ReadoutLines()) Text += Line + "\n";
     return Text;
   }();
-  R = Run("--baud 9600 --rdd-dir " + FDir.string() + Port() + "identify");
+  R = Run(Identify);
   EXPECT_EQ(R.Exit, 0) << R.Err;
   EXPECT_NE(R.Out.find("Parameters"), std::string::npos);
+
+  // The module hangs up the line once it hears "Readout".
+  M.SetDropAt("Readout");
+  R = Run(Identify);
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(R.Err, "vdxctl: the link was lost during the identification\n");
+}
+
+// A module that does not take the rate asked for stays at the rate it was found at, and says so.
+TEST_F(VdxctlTest, RateSwitchThatDidNotHappenIsSaid) {
+  sim::TModuleSim& M = Module();
+  M.SetFault(sim::TSimFault::RefuseWrites);  // "BR 4" is refused like any write
+  const TRun R = Run("--json --switch-to 57600" + Port() + "identify");
+  EXPECT_EQ(R.Exit, 0) << R.Err;
+  EXPECT_EQ(R.Err, "vdxctl: the module did not switch to 57600 bit/s; going on at 9600 bit/s\n");
+  EXPECT_NE(R.Out.find("\"baud\":9600"), std::string::npos) << R.Out;
+  EXPECT_EQ(M.CurrentBaudRate(), 9600);
 }
 
 TEST_F(VdxctlTest, PasswordAndWireTrace) {

@@ -247,13 +247,10 @@ struct FaultMatrix : ::testing::TestWithParam<TCell> {
     L.Module.SetParameterValue("RA", Changed);
     const std::string Content = testing::FileText(File);
     SetFault(GetParam().Fault);
-    std::vector<std::string> NotWritten;
-    L.Prot.OnParaDownloadError = [&](TVDXModCommProt&, const std::vector<std::string>& Names) {
-      NotWritten = Names;
-    };
     const uint8_t Result = L.Prot.ImportVdxFile(File);
     EXPECT_EQ(testing::FileText(File), Content);  // an import only reads its file
-    const bool Ok = Result == irDone && NotWritten.empty();
+    EXPECT_TRUE(L.Prot.ImportReport().NotInModule.empty());
+    const bool Ok = Result == irDone && L.Prot.ImportReport().Complete();
     EXPECT_EQ(L.Module.ParameterValue("RA"), Ok ? Kept : Changed);
     return Ok;
   }

@@ -75,7 +75,7 @@ TEST_P(CompareOneParameter, GivesStateTextsAndWhere) {
   EXPECT_EQ(Row.FileText, C.FileText);
   EXPECT_EQ(Row.WhereText(), C.Where);
   EXPECT_EQ(Row.Writable, C.Writable);
-  EXPECT_EQ(Result.Equal(), C.State == csEqual);
+  EXPECT_EQ(Result.Equal(), C.State == csEqual || C.State == csNotReadable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                               F.Add(Num("RA", -5));
                             },
                             csDifferent, "100", "-5", "", true},
+                      // Its module value was never read: unknown, so neither side wins.
+                      TCase{"WriteOnlyNumberIsNotReadable",
+                            [](auto& M, auto& F) {
+                              M.Add(Num("CODE", 0, 1));
+                              F.Add(Num("CODE", 1234, 1));
+                            },
+                            csNotReadable, "", "1234", "", true},
                       TCase{"ReadOnlyNumberIsShownButNotWritten",
                             [](auto& M, auto& F) {
                               M.Add(Num("HOURS", 7, 2));

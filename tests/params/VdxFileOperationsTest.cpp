@@ -111,16 +111,21 @@ TEST_F(VdxFiles, ImportOfAnotherModulesDataAsksAndReportsMissingNames) {
   EXPECT_EQ(L.Prot.ImportVdxFile(File("basic.vdx")), irOtherModule);  // choice cancelled
 }
 
+// Refused values are reported apart from the names the module lacks.
 TEST_F(VdxFiles, ValuesTheModuleRefusesAreReported) {
   TSimLink L;
   ASSERT_TRUE(L.Identify());
   ASSERT_TRUE(L.Prot.ExportVdxFile(File("m.vdx")));
-  Strings Reported;
-  L.Prot.OnParaDownloadError = [&](TVDXModCommProt&, const Strings& Names) { Reported = Names; };
+  Strings Missing{"not called"};
+  L.Prot.OnParaDownloadError = [&](TVDXModCommProt&, const Strings& Names) { Missing = Names; };
   L.Module.SetFault(sim::TSimFault::RefuseWrites);
   EXPECT_EQ(L.Prot.ImportVdxFile(File("m.vdx")), irDone);
-  EXPECT_NE(std::find(Reported.begin(), Reported.end(), "CURRENT"), Reported.end());
-  EXPECT_NE(std::find(Reported.begin(), Reported.end(), "CC"), Reported.end());
+  EXPECT_EQ(Missing, Strings{"not called"});
+  const TImportReport& R = L.Prot.ImportReport();
+  EXPECT_NE(std::find(R.NotWritten.begin(), R.NotWritten.end(), "CURRENT"), R.NotWritten.end());
+  EXPECT_NE(std::find(R.NotWritten.begin(), R.NotWritten.end(), "CC"), R.NotWritten.end());
+  EXPECT_FALSE(R.Complete());
+  EXPECT_FALSE(R.LinkLost);
 }
 
 TEST_F(VdxFiles, ImportNeedsAModuleAndAUsableFile) {

@@ -16,6 +16,7 @@
 #include "app/ui/MessageService.h"
 #include "app/ui/ModulIdSelDlg.h"
 #include "app/ui/OptionsDlg.h"
+#include "comm/TextUtil.h"
 #include "params/ReadoutDescriptionFile.h"
 
 namespace vdx::ui {
@@ -143,6 +144,13 @@ void TVDXMainForm::BBtnDownloadClick() {
       "The selected file is not 100 % compatible to the identified module (please check it "
       "after loading!");
   const QString NotUsable = QStringLiteral("The selected file is not correct or empty!");
+  // Values the module refused or did not take are said: an import is never shown as complete
+  // when it was not.
+  const auto ShowUndone = [this] {
+    const std::vector<std::string> Lines = FModProt->ImportReport().ProblemLines();
+    if (!Lines.empty())
+      ShowMessage(TMessageKind::Error, QString::fromLatin1(JoinTexts(Lines, "\n")));
+  };
 
   switch (ParaFileKind(FileName)) {
     case pfVdx: {
@@ -157,6 +165,7 @@ void TVDXMainForm::BBtnDownloadClick() {
         ShowMessage(TMessageKind::Warning, NotCompatible);
       else if (Result == irNotUsable)
         ShowMessage(TMessageKind::Error, NotUsable);
+      ShowUndone();
       break;
     }
     case pfPar: {
@@ -177,6 +186,7 @@ void TVDXMainForm::BBtnDownloadClick() {
       } else if (Result == irNotUsable) {
         ShowMessage(TMessageKind::Error, NotUsable);
       }
+      ShowUndone();
       break;
     }
     case pfOther:

@@ -25,6 +25,7 @@ QColor StateColor(TCompareState State) {
       return QColor(255, 222, 222);
     case csOnlyInModule:
     case csOnlyInFile:
+    case csNotReadable:
       return QColor(255, 244, 204);
     case csEqual:
       break;
