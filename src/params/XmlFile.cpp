@@ -4,6 +4,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+
 #include "app/AtomicFile.h"
 #include "comm/FileRead.h"
 #include "comm/TextUtil.h"
@@ -87,13 +89,22 @@ void NoteElement(void* Ctx, const xmlChar*, const xmlChar*, const xmlChar*, int,
   static_cast<TErrorCapture*>(static_cast<xmlParserCtxtPtr>(Ctx)->_private)->SawElement = true;
 }
 
+// Texts up to this size are parsed in one go; larger ones are fed to the parser in pieces of
+// it, so that a check without a tree holds no copy of the whole text (the parser keeps only
+// what it has not consumed, converted to UTF-8 piece by piece).
+constexpr size_t ParseChunk = 256u << 10;
+
 // Parses Text with the refusals of ReadXmlFile. With Doc the tree is returned there; without,
 // none is built (only the checks run). False with Error set when the text is refused.
 bool Parse(const std::string& Text, const std::string& FileName, xmlDocPtr* Doc,
            std::string& Error) {
   xmlInitParser();
   TErrorCapture Capture(FileName);
-  xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
+  const bool InPieces = !Doc && Text.size() > ParseChunk;
+  xmlParserCtxtPtr Ctxt = InPieces
+                              ? xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0,
+                                                        FileName.c_str())
+                              : xmlNewParserCtxt();
   if (!Ctxt) {
     Error = "cannot read " + FileName + ": out of memory";
     return false;
@@ -114,9 +125,20 @@ bool Parse(const std::string& Text, const std::string& FileName, xmlDocPtr* Doc,
   }
   // No XML_PARSE_NOENT (entities would be substituted), no DTD loading, no XML_PARSE_HUGE (it
   // would lift the depth and size limits).
-  xmlDocPtr Parsed =
-      xmlCtxtReadMemory(Ctxt, Text.data(), static_cast<int>(Text.size()), FileName.c_str(), nullptr,
-                        XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+  const int Options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+  xmlDocPtr Parsed = nullptr;
+  if (InPieces) {
+    xmlCtxtUseOptions(Ctxt, Options);
+    for (size_t Pos = 0; Pos < Text.size(); Pos += ParseChunk) {
+      const size_t Size = std::min(ParseChunk, Text.size() - Pos);
+      const bool Last = Pos + Size == Text.size();
+      if (xmlParseChunk(Ctxt, Text.data() + Pos, static_cast<int>(Size), Last) != 0) break;
+    }
+    Parsed = Ctxt->myDoc;  // the document node alone
+  } else {
+    Parsed = xmlCtxtReadMemory(Ctxt, Text.data(), static_cast<int>(Text.size()), FileName.c_str(),
+                               nullptr, Options);
+  }
   const bool WellFormed = Ctxt->wellFormed != 0;
   xmlFreeParserCtxt(Ctxt);
 
