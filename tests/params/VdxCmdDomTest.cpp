@@ -171,6 +171,66 @@ TEST(VdxSaveModule, ReplacesOneModuleKeepsOthersAppendsNew) {
   EXPECT_EQ(Final.substr(Final.size() - Last.size() - 22), Last + "\n</Xavo-ModulCmdList>\n");
 }
 
+// A file of many modules is checked in pieces: it reads and saves as a small one does, and a
+// fault is found in any piece.
+TEST(VdxLargeFile, ReadAndSavedAsASmallOneWithFaultsFoundAnywhere) {
+  testing::TTempFolder Tmp;
+  TDomWithLists One;
+  BuildSampleModule(One.Set);
+  ASSERT_TRUE(One.Dom.SaveModule(Tmp / "one.vdx", SampleId));
+  const std::string OneText = FileText(Tmp / "one.vdx");
+  const std::string Head = OneText.substr(0, OneText.find("  <Modul"));
+  const std::string Tail = "</Xavo-ModulCmdList>\n";
+  Texts Ids, Modules;
+  for (size_t Size = 0; Size < (1u << 20); Size += Modules.back().size()) {
+    Ids.push_back("M" + std::to_string(Ids.size()));
+    std::string M = ModuleText(OneText, SampleId);
+    Modules.push_back("  " + M.replace(11, SampleId.size(), Ids.back()) + "\n");
+  }
+  auto Join = [&](const Texts& Parts) {
+    std::string Text = Head;
+    for (const auto& Part : Parts) Text += Part;
+    return Text + Tail;
+  };
+  const std::string File = Tmp / "large.vdx";
+  testing::WriteBytes(File, Join(Modules));
+
+  TDomWithLists D;
+  Texts Got;
+  ASSERT_TRUE(D.Dom.GetModuleIds(File, &Got)) << D.Dom.LastError();
+  EXPECT_EQ(Got, Ids);
+  const size_t Middle = Ids.size() / 2;
+  ASSERT_TRUE(D.Dom.LoadModule(File, Ids[Middle])) << D.Dom.LastError();
+  ASSERT_TRUE(One.Dom.LoadModule(Tmp / "one.vdx", SampleId));
+  EXPECT_EQ(DescribeAll(D.Set.CmdList), DescribeAll(One.Set.CmdList));
+
+  // Saving the loaded lists (maker-only parameters are not loaded) changes that module only.
+  ASSERT_TRUE(D.Dom.SaveModule(Tmp / "alone.vdx", Ids[Middle]));
+  ASSERT_TRUE(D.Dom.SaveModule(File, Ids[Middle])) << D.Dom.LastError();
+  Texts Expected = Modules;
+  Expected[Middle] = "  " + ModuleText(FileText(Tmp / "alone.vdx"), Ids[Middle]) + "\n";
+  EXPECT_EQ(FileText(File), Join(Expected));
+
+  const std::string Valid = Join(Modules);
+  std::string Mismatch = Valid;
+  Mismatch.replace(Mismatch.rfind("</Commands>"), 11, "</Command>");
+  std::string Entity = Valid;
+  Entity.insert(Entity.find("<Xavo"), "<!DOCTYPE Xavo-ModulCmdList [<!ENTITY e \"x\">]>\n");
+  const std::pair<std::string, const char*> Faults[] = {
+      {Valid.substr(0, Valid.size() * 3 / 4), "(XML error"},
+      {Mismatch, "Opening and ending tag mismatch: Commands"},
+      {Entity, "entity declarations are not allowed"},
+  };
+  for (const auto& [Text, ErrorPart] : Faults) {
+    SCOPED_TRACE(ErrorPart);
+    testing::WriteBytes(File, Text);
+    EXPECT_FALSE(D.Dom.GetModuleIds(File, &Got));
+    EXPECT_NE(D.Dom.LastError().find(ErrorPart), std::string::npos) << D.Dom.LastError();
+    EXPECT_FALSE(D.Dom.SaveModule(File, Ids[0]));
+    EXPECT_EQ(FileText(File), Text);
+  }
+}
+
 TEST(VdxFileEncoding, ReadFileKeepsItsEncoding) {
   // A UTF-8 file: texts arrive as ISO-8859-1 ("?" beyond it), and saving a module again
   // writes UTF-8, so an unchanged module gives back the very same file.
