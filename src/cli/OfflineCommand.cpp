@@ -57,10 +57,6 @@ int RunOffline(const TCliOptions& Options) {
     std::vector<std::vector<std::string>> Writes;
     TModCtrlCommand* Cmd = CheckWrite(P, Set.Name, Set.Values, Writes);
     if (!Cmd) return exUsage;
-    if (Writes.empty()) {
-      PrintError(Cmd->Name + " is a control command; offline there is no module to send it to");
-      return exUsage;
-    }
     Changes.emplace_back(Cmd, std::move(Writes));
   }
   for (const auto& [Cmd, Writes] : Changes)

@@ -83,6 +83,33 @@ TEST_F(DiffCommandTest, DifferencesGiveExitFourWithTableAndJson) {
   EXPECT_TRUE(R.Out.ends_with("],\"notReadable\":0}\n")) << R.Out;
 }
 
+// A write-only parameter's value is never read from the module: it is not readable, not equal.
+TEST_F(DiffCommandTest, WriteOnlyParameterIsNotReadable) {
+  const std::string Rdd = File("KV20CODE.rdd");
+  std::ofstream(Rdd) << "1\\2\\CODE\\\\Service code\\1\\0\\9999\n"
+                        "3\\2\\RA\\\\Ramp up time in ms\\1\\1\\5000\n"
+                        "2\\0\\W\\%\\Setpoint\\1\\0\\100\n";
+  sim::TSimOptions Options;
+  Options.ModuleType = Rdd;
+  Module(Options);
+  ASSERT_EQ(Run(At9600() + "export " + File("set.vdx")).Exit, 0);
+
+  TRun R = Run(At9600() + "diff " + File("set.vdx"));
+  EXPECT_EQ(R.Exit, 0) << R.Err;
+  const size_t Code = R.Out.find("\nCODE ");
+  ASSERT_NE(Code, std::string::npos) << R.Out;
+  EXPECT_TRUE(R.Out.substr(Code, R.Out.find('\n', Code + 1) - Code).ends_with(" not readable"))
+      << R.Out;
+  EXPECT_TRUE(R.Out.ends_with("\nequal: 1 of 2 parameters; 1 not readable\n")) << R.Out;
+
+  R = Run("--json" + At9600() + "diff " + File("set.vdx"));
+  EXPECT_EQ(R.Exit, 0) << R.Err;
+  EXPECT_NE(R.Out.find("{\"name\":\"CODE\",\"state\":\"not readable\",\"module\":null,"),
+            std::string::npos)
+      << R.Out;
+  EXPECT_TRUE(R.Out.ends_with(",\"notReadable\":1}\n")) << R.Out;
+}
+
 TEST_F(DiffCommandTest, RefusalsHaveTheirExitCodes) {
   sim::TModuleSim& M = Module();
   ASSERT_EQ(Run(At9600() + "export " + File("own.vdx")).Exit, 0);

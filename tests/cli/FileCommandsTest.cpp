@@ -1,6 +1,7 @@
 // vdxctl export and import against virtual modules.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 
 #include "VdxctlFixture.h"
@@ -241,6 +242,94 @@ TEST_F(FileCommandsTest, BrokenOrMissingFilesAreRefused) {
     }
   }
   EXPECT_EQ(M.ParameterValue("RA"), RaBefore);
+}
+
+// Every value that did not reach the module is named and fails the import; names the module
+// lacks stay a warning of their own. The basic module takes RA only up to 5000 but its
+// description file claims 9000, so a file's 7000 is answered and read back as 5000.
+TEST_F(FileCommandsTest, ImportNamesEveryValueTheModuleDidNotTake) {
+  sim::TSimOptions Options = BasicType();
+  Options.ReadoutFails = true;
+  sim::TModuleSim& M = Module(Options);
+  std::ofstream Rdd(FDir / "KV20BASIC.rdd");
+  for (std::string Line : M.ReadoutLines()) {
+    if (Line.starts_with(R"(3\2\RA\)")) Line = R"(3\2\RA\\Ramp up time in ms\1\1\9000\36)";
+    Rdd << Line << "\n";
+  }
+  Rdd.close();
+  const std::string Args = "--rdd-dir " + FDir.string() + At9600();
+  M.SetParameterValue("RA", "4321");
+  for (const std::string Name : {"set.vdx", "set.par"}) {
+    ASSERT_EQ(Run(Args + "export " + File(Name)).Exit, 0) << Name;
+    std::string Text = testing::FileText(File(Name));
+    Text.replace(Text.find("4321"), 4, "7000");
+    std::ofstream(File(Name), std::ios::binary) << Text;
+  }
+
+  struct TCase {
+    std::string File;
+    std::function<void()> Fault;
+    std::vector<std::string> Lines;
+  } const Cases[] = {
+      {"set.vdx", [] {}, {"The module did not take the values of: RA (it reads back other values)"}},
+      {"set.par", [] {}, {"The module did not take the values of: RA (it reads back other values)"}},
+      {"set.vdx", [&] { M.SetFault(sim::TSimFault::RefuseWrites); },
+       {"The module refused or did not answer: "}},
+      {"set.par", [&] { M.SetFault(sim::TSimFault::RefuseWrites); },
+       {"The module refused or did not answer: "}},
+      // Last: the module hangs up at its ramp down time and is gone.
+      {"set.vdx", [&] { M.SetDropAt("RD "); },
+       {"The link to the module was lost during the import.", "Not written: RD, "}},
+  };
+  for (const auto& C : Cases) {
+    M.SetFault(sim::TSimFault::None);
+    C.Fault();
+    const TRun R = Run(Args + "import " + File(C.File));
+    EXPECT_EQ(R.Exit, 1) << C.File << ": " << R.Err;
+    size_t At = 0;  // the lines in their order
+    for (const auto& Line : C.Lines) {
+      At = R.Err.find("vdxctl: " + Line, At);
+      ASSERT_NE(At, std::string::npos) << C.File << ": " << Line << "\n" << R.Err;
+    }
+    EXPECT_EQ(R.Err.find("are not valid"), std::string::npos) << R.Err;
+  }
+}
+
+// A file that holds the module twice is refused in the same words by import and diff.
+TEST_F(FileCommandsTest, FileWithTheModuleTwiceIsToldAlikeByImportAndDiff) {
+  sim::TModuleSim& M = Module();
+  ASSERT_EQ(Run(At9600() + "export " + File("once.vdx")).Exit, 0);
+  std::string Text = testing::FileText(File("once.vdx"));
+  const size_t Begin = Text.find("<Modul "), End = Text.find("</Modul>") + 8;
+  Text.insert(End, "\n" + Text.substr(Begin, End - Begin));
+  std::ofstream(File("twice.vdx"), std::ios::binary) << Text;
+  const std::string Twice =
+      "vdxctl: " + File("twice.vdx") + " holds module \"" + M.IdText() + "\" 2 times\n";
+
+  TRun R = Run(At9600() + "import " + File("twice.vdx"));
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_NE(R.Err.find(Twice), std::string::npos) << R.Err;
+  R = Run(At9600() + "diff " + File("twice.vdx"));
+  EXPECT_EQ(R.Exit, 3);
+  EXPECT_EQ(R.Err, Twice);
+}
+
+// A file a command reads is checked before the port is opened: the module hears nothing.
+TEST_F(FileCommandsTest, FilesAreCheckedBeforeThePort) {
+  sim::TModuleSim& M = Module();
+  std::filesystem::create_directory(File("dir.vdx"));
+  std::ofstream(File("junk.vdx")) << "not XML";
+  for (const std::string& Args :
+       {"export " + File("dir.vdx"), "export " + File("junk.vdx"), "import " + File("dir.vdx"),
+        "diff " + File("dir.vdx"), "import " + File("missing.par"),
+        "firmware --yes " + File("dir.vdx")}) {
+    M.ClearReceivedCommands();
+    const TRun R = Run(At9600() + Args);
+    EXPECT_EQ(R.Exit, 3) << Args << ": " << R.Err;
+    EXPECT_TRUE(R.Err.starts_with("vdxctl: ")) << R.Err;
+    EXPECT_EQ(M.ReceivedCommands(), std::vector<std::string>{}) << Args;
+  }
+  EXPECT_EQ(testing::FileText(File("junk.vdx")), "not XML");
 }
 
 }  // namespace

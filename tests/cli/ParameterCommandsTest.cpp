@@ -124,6 +124,8 @@ TEST_F(ParameterCommandsTest, SetRefusesBeforeSendingAnything) {
       {"W 5", "W is a process value, not a parameter"},
       {"HOURS 5", "HOURS cannot be written (read only)"},
       {"RESET 1", "RESET is a control command and takes no value"},
+      {"RA", "RA needs a value"},
+      {"SENS", "SENS needs a value"},
       {"SENS '1 - 5 V'", "'1 - 5 V' is not a value of SENS: 0 - 10 V|4 - 20 mA|+/- 10 V"},
       {"SENS 0 - 10 V", "SENS takes one text (quote a text with blanks)"},
       {"RA fast", "'fast' is not an integer"},
@@ -148,6 +150,20 @@ TEST_F(ParameterCommandsTest, SetRefusesBeforeSendingAnything) {
     EXPECT_EQ(ReceivedWrites(), std::vector<std::string>{}) << C.Args;
   }
   EXPECT_EQ(M.ParameterValue("RA"), RaBefore);
+}
+
+TEST_F(ParameterCommandsTest, SetOfAControlCommandSendsItWithoutAValue) {
+  sim::TModuleSim& M = Module();
+  TRun R = Run(At9600() + "set reset");
+  EXPECT_EQ(R.Exit, 0) << R.Err;
+  EXPECT_EQ(R.Out, "RESET sent\n");
+  const auto Heard = M.ReceivedCommands();
+  EXPECT_EQ(std::count(Heard.begin(), Heard.end(), "RESET \r"), 1);
+
+  M.SetFault(sim::TSimFault::CommandError);
+  R = Run(At9600() + "set RESET");
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(R.Out, "");
 }
 
 TEST_F(ParameterCommandsTest, SetThatTheModuleRefusesFails) {

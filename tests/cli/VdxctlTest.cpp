@@ -123,6 +123,28 @@ TEST_F(VdxctlTest, RateSwitchThatDidNotHappenIsSaid) {
   EXPECT_EQ(M.CurrentBaudRate(), 9600);
 }
 
+// Output that cannot be written (a full disk, a closed pipe) ends every command with exit 3.
+TEST_F(VdxctlTest, OutputThatCannotBeWrittenFails) {
+  Module();
+  const std::string Vdx = (FDir / "set.vdx").string();
+  ASSERT_EQ(Run(At9600() + "export " + Vdx).Exit, 0);
+  const auto ExitInto = [](const std::string& Args, const std::string& Tail) {
+    const std::string Cmd = "bash -o pipefail -c '" + testing::BinDir() + "/vdxctl " + Args +
+                            " </dev/null 2>/dev/null " + Tail + "'";
+    const int Status = std::system(Cmd.c_str());
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  };
+  for (const std::string& Args :
+       {std::string("--help"), std::string("--version"), std::string("ports"),
+        At9600() + "identify", "--json" + At9600() + "identify", At9600() + "get RA",
+        At9600() + "set RA 100", At9600() + "password kv20pass", At9600() + "save",
+        At9600() + "remote status", At9600() + "diff " + Vdx, "offline " + Vdx,
+        At9600() + "export " + (FDir / "new.vdx").string(), At9600() + "monitor --count 1",
+        At9600() + "record --channel W --duration 1"})
+    EXPECT_EQ(ExitInto(Args, ">/dev/full"), 3) << Args;
+  EXPECT_EQ(ExitInto(At9600() + "identify", "| true"), 3);
+}
+
 TEST_F(VdxctlTest, PasswordAndWireTrace) {
   Module();
   TRun R = Run("--baud 9600 --verbose" + Port() + "password kv20pass");
