@@ -131,12 +131,13 @@ int RunMemoryCase(const std::string& Case, const std::string& File, const std::s
   const long Peak = PeakKiB();
   const double Over = static_cast<double>(Peak - Start) * 1024.0;
   const char* Limit = Case == "save" ? "10" : Case == "tree" ? "-" : "3";
-  std::printf("%-6s %6.1f MB over the start (peak %6.1f MB) = %5.2f x the file's %.1f MB, %6.0f ms"
-              " (%s)\n",
-              Case.c_str(), Over / 1048576.0, static_cast<double>(Peak) / 1024.0, Over / Bytes,
-              Bytes / 1048576.0, Took.count(),
-              Case == "tree" ? "the whole file as one tree, for comparison"
-                             : (std::string("at most ") + Limit + " x + 30 MB").c_str());
+  std::printf(
+      "%-6s %6.1f MB over the start (peak %6.1f MB) = %5.2f x the file's %.1f MB, %6.0f ms"
+      " (%s)\n",
+      Case.c_str(), Over / 1048576.0, static_cast<double>(Peak) / 1024.0, Over / Bytes,
+      Bytes / 1048576.0, Took.count(),
+      Case == "tree" ? "the whole file as one tree, for comparison"
+                     : (std::string("at most ") + Limit + " x + 30 MB").c_str());
   bench::ReportFigure("command list file of 30 MB: " + Case +
                           " one module, memory over the start per byte of the file",
                       Limit, Over / Bytes, 2);

@@ -86,7 +86,8 @@ bool TFileLock::Lock(const std::string& Path, std::string& Error,
     }
     // The lock counts only while the path still names what was locked: the file itself, or
     // (for the folder) still no file. Otherwise the holder before us replaced or created it.
-    struct stat Locked {}, Now {};
+    struct stat Locked {};
+    struct stat Now {};
     const bool Exists = stat(Target.c_str(), &Now) == 0;
     if (FFolder ? !Exists && errno == ENOENT
                 : Exists && fstat(FFd, &Locked) == 0 && Locked.st_dev == Now.st_dev &&

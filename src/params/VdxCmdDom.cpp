@@ -236,7 +236,8 @@ bool TVDXCmdDOM::SaveLoadedModule(const std::string& FileName, const std::string
                                   nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS));
   xmlNodePtr Loaded = Source ? xmlDocGetRootElement(Source.get()) : nullptr;
   if (!Loaded || !WriteValuesInto(Loaded)) {
-    FLastError = "module \"" + Id + "\" not saved: its parameters no longer match the module as "
+    FLastError = "module \"" + Id +
+                 "\" not saved: its parameters no longer match the module as "
                  "it was loaded";
     return false;
   }

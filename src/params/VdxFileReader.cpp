@@ -156,9 +156,9 @@ xmlDocPtr TVdxFileReader::CopyModule(const std::string& Id, std::string& Error) 
   if (Ret != 0)
     Error = FFileName + ": not a well-formed XML document";
   else if (Found != 1)
-    Error = Found == 0 ? FFileName + " holds no module \"" + Id + "\""
-                       : FFileName + " holds module \"" + Id + "\" " + std::to_string(Found) +
-                             " times";
+    Error = Found == 0
+                ? FFileName + " holds no module \"" + Id + "\""
+                : FFileName + " holds module \"" + Id + "\" " + std::to_string(Found) + " times";
   else
     return Copy.release();
   return nullptr;

@@ -101,10 +101,9 @@ bool Parse(const std::string& Text, const std::string& FileName, xmlDocPtr* Doc,
   xmlInitParser();
   TErrorCapture Capture(FileName);
   const bool InPieces = !Doc && Text.size() > ParseChunk;
-  xmlParserCtxtPtr Ctxt = InPieces
-                              ? xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0,
-                                                        FileName.c_str())
-                              : xmlNewParserCtxt();
+  xmlParserCtxtPtr Ctxt =
+      InPieces ? xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, FileName.c_str())
+               : xmlNewParserCtxt();
   if (!Ctxt) {
     Error = "cannot read " + FileName + ": out of memory";
     return false;

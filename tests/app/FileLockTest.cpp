@@ -97,7 +97,8 @@ TEST(FileLock, AFileReplacedWhileWaitingIsLockedAnew) {
   Wait.join();
 
   ASSERT_TRUE(Locked) << WaiterError;
-  struct stat Now {}, Held {};
+  struct stat Now {};
+  struct stat Held {};
   ASSERT_EQ(stat(File.c_str(), &Now), 0);
   ASSERT_EQ(fstat(Waiter.Fd(), &Held), 0);
   EXPECT_EQ(Held.st_ino, Now.st_ino);

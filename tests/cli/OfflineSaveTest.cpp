@@ -20,7 +20,9 @@ std::string ModuleElement(const std::string& Id, int Ra) {
   return "<Modul ID=\"" + Id +
          "\"><Commands>"
          "<CCmd Name=\"RA\" Type=\"2\" AType=\"3\" VType=\"1\" GCode=\"36\" Min=\"0\" Max=\"9999\">"
-         "<Para Val=\"" + std::to_string(Ra) + "\"/></CCmd>"
+         "<Para Val=\"" +
+         std::to_string(Ra) +
+         "\"/></CCmd>"
          "<CCmd Name=\"SECRET\" Type=\"2\" AType=\"3\" GCode=\"64\"><Para Val=\"7\"/></CCmd>"
          "<CCmd Name=\"SAVE\" Type=\"4\" AType=\"3\" GCode=\"36\"><Para/></CCmd>"
          "</Commands><RemoteCtrl/></Modul>";
@@ -67,11 +69,11 @@ TEST_F(OfflineSaveTest, TwoRunsSavingIntoOneFileLoseNothing) {
     SCOPED_TRACE(Round);
     // Both read the file, change their own module and replace the file, at the same time.
     auto Save = [&](const char* Id, int Ra) {
-      return Vdxctl + " offline " + File + " --module " + Id + " --set RA " +
-             std::to_string(Ra) + " --save-as " + File + " --yes >/dev/null";
+      return Vdxctl + " offline " + File + " --module " + Id + " --set RA " + std::to_string(Ra) +
+             " --save-as " + File + " --yes >/dev/null";
     };
-    const std::string Both = Save("A", Round) + " & A=$!; " + Save("B", 100 + Round) +
-                             " & B=$!; wait $A && wait $B";
+    const std::string Both =
+        Save("A", Round) + " & A=$!; " + Save("B", 100 + Round) + " & B=$!; wait $A && wait $B";
     ASSERT_EQ(std::system(Both.c_str()), 0);
     EXPECT_EQ(RaOf(File, "A"), Round);
     EXPECT_EQ(RaOf(File, "B"), 100 + Round);

@@ -24,7 +24,9 @@ std::string OfflineModule(const std::string& RaValue, const std::string& Y4) {
          "    <Commands>\n"
          "      <CCmd Name=\"RA\" Type=\"2\" AType=\"3\" VList=\"\" VType=\"1\" GCode=\"36\" "
          "Min=\"0\" Max=\"5000\" Help=\"Ramp\">\n"
-         "        <Para Val=\"" + RaValue + "\"/>\n"
+         "        <Para Val=\"" +
+         RaValue +
+         "\"/>\n"
          "      </CCmd>\n"
          "      <CCmd Name=\"SECRET\" Type=\"2\" AType=\"3\" VList=\"\" VType=\"1\" GCode=\"64\" "
          "Min=\"0\" Max=\"9\" Help=\"Maker only\">\n"
@@ -38,7 +40,9 @@ std::string OfflineModule(const std::string& RaValue, const std::string& Y4) {
          "      <CCmd Name=\"CC\" Type=\"6\" AType=\"3\" VList=\"\" VType=\"1\" GCode=\"36\" "
          "Min=\"-9\" Max=\"9\" Help=\"Curve \xDC\">\n"
          "        <Para X0=\"1\" Y0=\"1\" X1=\"1\" Y1=\"1\" X2=\"2\" Y2=\"2\" Y3=\"3\" X4=\"4\" "
-         "Y4=\"" + Y4 + "\"/>\n"
+         "Y4=\"" +
+         Y4 +
+         "\"/>\n"
          "      </CCmd>\n"
          "      <Note>checked 2026</Note>\n"
          "    </Commands>\n"
@@ -60,8 +64,7 @@ TEST(VdxOfflineSave, WritesTheLoadedModuleWithOnlyTheChangedValues) {
     std::string Expected;
   };
   const TCase Cases[] = {
-      {"into the file it came from", true,
-       Head + OfflineModule("250", "-40") + OtherModule + Tail},
+      {"into the file it came from", true, Head + OfflineModule("250", "-40") + OtherModule + Tail},
       {"into a new file", false, Head + OfflineModule("250", "-40") + Tail},
   };
   for (const TCase& C : Cases) {
