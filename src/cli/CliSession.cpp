@@ -57,7 +57,7 @@ void TCliSession::ReadoutError(const std::string& ModID, std::vector<std::string
   }
   std::string Error;
   if (!LoadReadoutDescription(Path, ExtCmdList, &Error)) {
-    FReadoutProblem = "the module's readout failed and " + WithFileName(Error, Path);
+    FReadoutProblem = "the module's readout failed; " + WithFileName(Error, Path);
     return;
   }
   FRddLoaded = Name + ".rdd in " + Folder;

@@ -171,11 +171,16 @@ class MainFormFilesTest : public QObject {
                "The selected file is not 100 % compatible to the identified module "
                "(please check it after loading!");
     } else {
-      // Names the module does not have are told in one message.
+      // Names the module does not have are told in one message, the out-of-range value the
+      // module refused in the next.
+      QVERIFY(B.Messages.Entries.size() >= 3);
+      const TMessageLog::TEntry& Missing = B.Messages.Entries[B.Messages.Entries.size() - 2];
+      QCOMPARE(Missing.Kind, TMessageKind::Error);
+      QVERIFY2(Missing.Text.startsWith("The commands ") && Missing.Text.contains("GONE\n") &&
+                   Missing.Text.endsWith(" are not valid!"),
+               qPrintable(Missing.Text));
       QCOMPARE(Last.Kind, TMessageKind::Error);
-      QVERIFY2(Last.Text.startsWith("The commands ") && Last.Text.contains("GONE\n") &&
-                   Last.Text.endsWith(" are not valid!"),
-               qPrintable(Last.Text));
+      QCOMPARE(Last.Text, "The module refused or did not answer: RA");
     }
   }
 
