@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   cli::TCliOptions Options, Again;
   const std::string Error = cli::ParseCliOptions(Argv, Options);
   Check(cli::ParseCliOptions(Argv, Again) == Error, "the same line parses differently");
-  if (!Error.empty()) return 0;
+  if (!Error.empty() || Options.Help || Options.Version) return 0;  // help runs no command
   Check(Options.Sets.empty() || Options.Command == "offline", "--set kept for another command");
   for (const auto& Set : Options.Sets) CheckValues(Prot, Set.Name, Set.Values);
   if (Options.Command == "set" && !Options.Args.empty())
