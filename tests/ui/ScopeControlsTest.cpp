@@ -1,11 +1,16 @@
 // The oscilloscope's settings column on the main window: what the signal lists offer, the
-// limits and their rules, the time scale, and the recording file behind Start.
+// limits and their rules, the time scale, the recording dialog and the recording file behind
+// Start.
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "MainFormBench.h"
+#include "TestPaths.h"
+#include "app/ui/GettextTranslator.h"
 #include "app/ToolSettings.h"
 #include "app/ui/DropDownComboBox.h"
 #include "app/ui/OptionsDlg.h"
@@ -26,6 +31,18 @@ void TypeInto(QComboBox* Box, const QString& Text) {
   QTest::keyClicks(Edit, Text);
   QTest::keyClick(Edit, Qt::Key_Return);
 }
+
+// The language gettext picks for messages while this lives.
+class TMessageLanguage {
+ public:
+  explicit TMessageLanguage(const QByteArray& Language) : FBefore(qgetenv("LANGUAGE")) {
+    qputenv("LANGUAGE", Language);
+  }
+  ~TMessageLanguage() { qputenv("LANGUAGE", FBefore); }
+
+ private:
+  QByteArray FBefore;
+};
 
 // A window whose oscilloscope knows the process values A, B, C, D (no module needed).
 struct TScopeRig : TBench {
@@ -70,11 +87,11 @@ class ScopeControlsTest : public QObject {
     QVERIFY(R.Form->Scope().Channel(2).Signal().empty());
     QCOMPARE(R.C().CBChCustMax[1]->currentText(), QStringLiteral("100"));
     QCOMPARE(R.Form->Scope().Channel(2).YScalePerDiv(), int16_t(20));
-    // A new process data list resets the selectors' texts but keeps the binding.
+    // A new process data list resets the selectors' texts and unbinds their channels.
     TModProcessData Empty;
     R.Form->Scope().Model().SetProcessData(&Empty);
     QCOMPARE(R.C().CBChCustSignal[0]->currentText(), QStringLiteral("---"));
-    QCOMPARE(R.Form->Scope().Channel(1).Signal(), std::string("A"));
+    QVERIFY(R.Form->Scope().Channel(1).Signal().empty());
   }
 
   void limits_data() {
@@ -122,6 +139,53 @@ class ScopeControlsTest : public QObject {
     QCOMPARE(R.Form->Scope().TimeScalePerDiv(), int16_t(200));
   }
 
+  void recordingDialogChoosesANewFileOrCancels() {
+    TScopeRig R;
+    TSaveScopeDataDlg& Dlg = R.Form->SaveScopeDataDlg();
+    QCOMPARE(Dlg.windowTitle(), QStringLiteral("Oscilloscope Recording"));
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("new.txt"));
+    TFileDialogLog Files;
+    Files.Answers = {File};
+    QTimer::singleShot(0, [&] {
+      QTest::mouseClick(Dlg.SBtnFilename, Qt::LeftButton);
+      QCOMPARE(Dlg.EdtFilename->text(), File);
+      Dlg.reject();
+    });
+    QTest::mouseClick(R.C().SaveToFileButton, Qt::LeftButton);
+    // A save dialog: it takes a name that does not exist yet and adds ".txt".
+    QCOMPARE(int(Files.Requests.size()), 1);
+    QCOMPARE(Files.Requests[0].Kind, TFileDialogRequest::fdSave);
+    QCOMPARE(Files.Requests[0].DefaultSuffix, QStringLiteral("txt"));
+    QCOMPARE(Files.Requests[0].Filters, QStringList{"Modulparameter (*.txt)"});
+    // Cancel forgot the edit: Start records nothing, and the dialog shows the old name again.
+    QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
+    QVERIFY(!QFile::exists(File));
+    QVERIFY(Dlg.EdtFilename->text().isEmpty());
+  }
+
+  void toolkitButtonsFollowTheMessageLanguage_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("English") << QByteArray("en") << "Cancel"
+                             << "Oscilloscope Recording";
+    QTest::newRow("German") << QByteArray("de") << "Abbrechen"
+                            << "Oszilloskop-Aufzeichnung";
+  }
+  void toolkitButtonsFollowTheMessageLanguage() {
+    QFETCH(QByteArray, language);
+    const TMessageLanguage Language(language);
+    TGettextTranslator Translator(QString::fromStdString(BinDir() + "/locale"));
+    QApplication::installTranslator(&Translator);
+    TSaveScopeDataDlg Dlg;
+    QApplication::removeTranslator(&Translator);
+    auto* Buttons = Dlg.findChild<QDialogButtonBox*>();
+    QVERIFY(Buttons);
+    QTEST(Buttons->button(QDialogButtonBox::Cancel)->text(), "cancel");
+    QTEST(Dlg.windowTitle(), "caption");
+  }
+
   void startWritesRecordingHeaders() {
     TScopeRig R;
     QTemporaryDir Dir;
@@ -130,7 +194,7 @@ class ScopeControlsTest : public QObject {
     TypeInto(R.C().CBChCustSignal[0], QStringLiteral("B"));
     QTimer::singleShot(0, [&] {
       R.Form->SaveScopeDataDlg().EdtFilename->setText(File);
-      R.Form->SaveScopeDataDlg().reject();  // the name counts also after "Abbrechen"
+      R.Form->SaveScopeDataDlg().accept();
     });
     QTest::mouseClick(R.C().SaveToFileButton, Qt::LeftButton);
     for (int I = 0; I < 2; ++I) {
@@ -144,17 +208,22 @@ class ScopeControlsTest : public QObject {
     QVERIFY(Lines[2].endsWith("         B       ---       ---       ---\r"));
     QVERIFY(R.Messages.Texts().isEmpty());
 
-    // A file that cannot be created: the error, and the oscilloscope still runs.
+    // A file that cannot be created: the error once per Start, and the oscilloscope still runs.
+    const QString Missing = Dir.filePath(QStringLiteral("no/rec.txt"));
+    const TMessageLanguage English("en");
     QTimer::singleShot(0, [&] {
-      R.Form->SaveScopeDataDlg().EdtFilename->setText(Dir.filePath(QStringLiteral("no/rec.txt")));
+      R.Form->SaveScopeDataDlg().EdtFilename->setText(Missing);
       R.Form->SaveScopeDataDlg().accept();
     });
     QTest::mouseClick(R.C().SaveToFileButton, Qt::LeftButton);
-    QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
-    QCOMPARE(R.Messages.Texts(), QStringList{QStringLiteral("Datei ") +
-                                             Dir.filePath(QStringLiteral("no/rec.txt")) +
-                                             QStringLiteral(" konnte nicht erstellt werden.")});
-    QVERIFY(R.Form->Scope().RunScope());
+    const QString Error = "The recording file \"" + Missing +
+                          "\" cannot be written; the oscilloscope goes on without recording.";
+    for (int Start = 1; Start <= 2; ++Start) {
+      QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
+      QCOMPARE(R.Messages.Texts(), QStringList(Start, Error));
+      QVERIFY(R.Form->Scope().RunScope());
+      QTest::mouseClick(R.C().BtnStop, Qt::LeftButton);
+    }
   }
 };
 

@@ -1,9 +1,11 @@
 // The oscilloscope page against the virtual module: signals chosen in the selectors, Start,
 // traces in the channel colours, copy to the clipboard and the printout to a PDF file; the
-// cursors dragged over the paint box with their status bar readouts.
+// cursors dragged over the paint box with their status bar readouts; a new identification
+// unbinds the channels; the recording file while sampling.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPrinter>
@@ -16,6 +18,7 @@
 #include "app/ui/ColorPicker.h"
 #include "app/ui/DropDownComboBox.h"
 #include "live/ScopeChannels.h"
+#include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/ScopeCursorDlg.h"
 #include "live/ui/VDXScope.h"
 
@@ -137,6 +140,77 @@ class ScopeTest : public QObject {
     // Leaving the page stops the sampling.
     B.Form->Actions().ShowParamlistAct->trigger();
     QVERIFY(!B.Form->ModProt().ScopeSampling());
+  }
+
+  void newIdentificationForgetsTheSignals() {
+    TBench B;
+    OpenScope(B);
+    const QString First = ChooseSignal(B, 1, 1);
+    const QString Second = ChooseSignal(B, 3, 1);
+    QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStart, Qt::LeftButton);
+    TVDXScopeModel& Model = B.Form->Scope().Model();
+    QTRY_VERIFY(!Model.ChannelState(0).FPoints.empty() && !Model.ChannelState(2).FPoints.empty());
+
+    B.Form->Actions().IdentifyAct->trigger();
+    QVERIFY(B.Form->ModProt().ScopeSampling());
+    for (int N = 1; N <= 4; ++N) {
+      QCOMPARE(B.Form->Pages().ScopeControls.CBChCustSignal[N - 1]->currentText(), "---");
+      QVERIFY(B.Form->Scope().Channel(N).Signal().empty());
+    }
+    // The sampler asks the module for nothing, and nothing is drawn.
+    B.Sim.Module.ClearReceivedCommands();
+    QTest::qWait(400);
+    QVERIFY2(!B.Sim.Heard().contains(First + "\r") && !B.Sim.Heard().contains(Second + "\r"),
+             qPrintable(B.Sim.Heard().join('|')));
+    for (int K = 0; K < 4; ++K) QVERIFY(Model.ChannelState(K).FPoints.empty());
+    QImage Bitmap;
+    QVERIFY(B.Form->Scope().CopyToBitmap(Bitmap));
+    const TColor Third = B.Form->Scope().Channel(3).Color();
+    QVERIFY(Third != B.Form->Scope().GridColor());
+    QCOMPARE(PixelsInGrid(Bitmap, ToQColor(Third)), 0);
+    // Chosen again, the value is sampled again.
+    QCOMPARE(ChooseSignal(B, 1, 1), First);
+    QTRY_VERIFY(B.Sim.Heard().contains(First + "\r"));
+  }
+
+  void recordingWhileSampling() {
+    TBench B;
+    OpenScope(B);
+    ChooseSignal(B, 1, 1);
+    const TScopeControls& C = B.Form->Pages().ScopeControls;
+    QTest::mouseClick(C.BtnStart, Qt::LeftButton);
+    QVERIFY(C.LblRecording->isHidden());
+    // A file chosen while sampling gets its header before the samples.
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("rec.txt"));
+    auto Choose = [&](const QString& Name) {
+      QTimer::singleShot(0, [&B, Name] {
+        B.Form->SaveScopeDataDlg().EdtFilename->setText(Name);
+        B.Form->SaveScopeDataDlg().accept();
+      });
+      QTest::mouseClick(C.SaveToFileButton, Qt::LeftButton);
+    };
+    Choose(File);
+    QVERIFY(C.LblRecording->isVisible());
+    QVERIFY(C.LblRecording->text().contains(QStringLiteral("rec.txt")));
+    QTest::qWait(300);
+    QTest::mouseClick(C.BtnStop, Qt::LeftButton);
+    QVERIFY(C.LblRecording->isHidden());
+    QFile F(File);
+    QVERIFY(F.open(QIODevice::ReadOnly));
+    const QList<QByteArray> Lines = F.readAll().split('\n');
+    QVERIFY(Lines.size() > 6);
+    QCOMPARE(Lines[0], QByteArray("\r"));
+    QCOMPARE(Lines[1], QByteArray(63, '=') + '\r');
+    QCOMPARE(Lines[3], QByteArray(63, '=') + '\r');
+    QCOMPARE(Lines[4].size(), 64);  // a data line of 63 characters and CR
+
+    // A file that cannot be written is told once for the recording, not at every sample.
+    Choose(Dir.filePath(QStringLiteral("no/rec.txt")));
+    QTest::mouseClick(C.BtnStart, Qt::LeftButton);
+    QTest::qWait(300);
+    QCOMPARE(B.Messages.Texts().size(), 1);
+    QVERIFY(B.Messages.Texts()[0].contains(QStringLiteral("no/rec.txt")));
   }
 
   void spaceBarResumesStoppedSampling() {

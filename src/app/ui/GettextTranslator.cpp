@@ -6,12 +6,15 @@ namespace vdx::ui {
 
 namespace {
 constexpr const char* Domain = "default";
+constexpr const char* ToolDomain = "vdxtool";
 }
 
 TGettextTranslator::TGettextTranslator(const QString& LocaleDir, QObject* Parent)
     : QTranslator(Parent) {
   bindtextdomain(Domain, LocaleDir.toLocal8Bit().constData());
   bind_textdomain_codeset(Domain, "UTF-8");
+  bindtextdomain(ToolDomain, LocaleDir.toLocal8Bit().constData());
+  bind_textdomain_codeset(ToolDomain, "UTF-8");
 }
 
 QString TGettextTranslator::translate(const char* Context, const char* SourceText,
@@ -26,5 +29,7 @@ QString TGettextTranslator::translate(const char* Context, const char* SourceTex
   if (Translated == Key.constData()) return QString();
   return QString::fromUtf8(Translated);
 }
+
+QString ToolText(const char* English) { return QString::fromUtf8(dgettext(ToolDomain, English)); }
 
 }  // namespace vdx::ui

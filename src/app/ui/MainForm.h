@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,12 @@ struct TMainMenus {
   QAction* MMICut = nullptr;
   QAction* MMICopy = nullptr;
   QAction* MMIPaste = nullptr;
+  QMenu* Module = nullptr;
+  QAction* MMIModuleSave = nullptr;
+  QAction* MMIModuleDefault = nullptr;
+  QAction* MMIModuleLoadBack = nullptr;
+  QAction* MMIUpload = nullptr;    // import parameter from the module into a file
+  QAction* MMIDownload = nullptr;  // export parameter from a file to the module
   QMenu* Options = nullptr;
   QAction* MMISettings = nullptr;
   QAction* MMIClassicSeparator = nullptr;
@@ -230,6 +237,13 @@ class TVDXMainForm : public QMainWindow {
   void BtnStartClick();
   void BtnStopClick();
   void SaveToFileButtonClick();
+  // The recording file's name; empty when none is chosen.
+  QString RecordFileName() const;
+  // Samples go to the recording file: the oscilloscope runs on page "Scope" with a file.
+  bool Recording() const;
+  void StartRecording();
+  void ShowRecordError();
+  void ShowRecordingState();
   void PMIScopeCursorClick();
   void PMICopyScopeDspClick();
   void RefreshCursorInfo(bool Show);
@@ -312,6 +326,8 @@ class TVDXMainForm : public QMainWindow {
   TScopeCursorDlg* FScopeCursorDlg = nullptr;
   TSaveScopeDataDlg* FSaveScopeDataDlg = nullptr;
   TScopeRecorder FRecorder;
+  // A recording's write failure was told; set once per recording, also by the sampling thread.
+  std::atomic<bool> FRecordErrorTold{false};
   QAction* PMIScopeCursor = nullptr;
   QAction* PMICopyScopeDsp = nullptr;
   QStringList FProcessNames;

@@ -14,6 +14,7 @@
 
 #include "app/ui/DropDownComboBox.h"
 #include "app/ui/ErrorGuard.h"
+#include "app/ui/GettextTranslator.h"
 #include "app/ui/Glyphs.h"
 #include "app/ui/MainForm.h"
 #include "live/ui/RemoteCtrlPanel.h"
@@ -77,6 +78,8 @@ QToolButton* TVDXMainForm::NewToolButton(QToolBar* Bar, const char* Name, QActio
   Button->setFixedSize(Width, 28);
   Button->setAutoRaise(true);
   Button->setToolTip(Action->toolTip());
+  // The button shows only its glyph; assistive tools read the action's name.
+  Button->setAccessibleName(Action->text());
   // The buttons are enabled on their own; the action behind them stays available to its key.
   connect(Button, &QToolButton::clicked, Action, &QAction::trigger);
   Bar->addWidget(Button);
@@ -98,6 +101,7 @@ void TVDXMainForm::BuildToolBars() {
   auto* PortBox = new TDropDownComboBox(Bar1);
   PortBox->setObjectName(QStringLiteral("CBoxPortSel"));
   PortBox->setFixedWidth(96);
+  PortBox->setAccessibleName(ToolText("Serial port"));
   PortBox->OnDropDown = [this] { RunGuarded([this] { CBoxPortSelDropDown(); }); };
   B.CBoxPortSel = PortBox;
   Bar1->addWidget(PortBox);
@@ -145,49 +149,55 @@ void TVDXMainForm::BuildMenus() {
     return Menu;
   };
 
-  M.File = NewMenu("MMFile", "File");
+  // Every title and item has an access key.
+  M.File = NewMenu("MMFile", "&File");
   M.MMINew = Item(M.File, "MMINew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
   M.MMIOpen = Item(M.File, "MMIOpen", "O&pen", QKeySequence(Qt::CTRL | Qt::Key_O));
   M.MMISave = Item(M.File, "MMISave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-  M.MMISaveAs = Item(M.File, "MMISaveAs", "Save as...");
+  M.MMISaveAs = Item(M.File, "MMISaveAs", "Save &as...");
   M.File->addSeparator();
-  M.MMILoadOfflineCmdList = Item(M.File, "MMILoadOfflineCmdList", "Load Offline Data");
-  M.MMISaveCmdList = Item(M.File, "MMISaveCmdList", "Save Offline Data");
-  M.MMIViewVDXFile = Item(M.File, "MMIViewVDXFile", "View VDX File");
-  M.MMICompareFile = Item(M.File, "MMICompareFile", "Compare with File...");
+  M.MMILoadOfflineCmdList = Item(M.File, "MMILoadOfflineCmdList", "&Load Offline Data");
+  M.MMISaveCmdList = Item(M.File, "MMISaveCmdList", "Save O&ffline Data");
+  M.MMIViewVDXFile = Item(M.File, "MMIViewVDXFile", "&View VDX File");
+  M.MMICompareFile = Item(M.File, "MMICompareFile", "&Compare with File...");
   M.File->addSeparator();
   M.MMIPrint = Item(M.File, "MMIPrint", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
-  M.MMIExportReport = Item(M.File, "MMIExportReport", "Export Report (PDF)...");
+  M.MMIExportReport = Item(M.File, "MMIExportReport", "Export &Report (PDF)...");
   M.MMIExit = Item(M.File, "MMIExit", "E&xit");
 
-  M.Edit = NewMenu("MMEdit", "Edit");
-  M.MMICut = Item(M.Edit, "MMICut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
-  M.MMICopy = Item(M.Edit, "MMICopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-  M.MMIPaste = Item(M.Edit, "MMIPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+  M.Edit = NewMenu("MMEdit", "&Edit");
+  M.MMICut = Item(M.Edit, "MMICut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
+  M.MMICopy = Item(M.Edit, "MMICopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+  M.MMIPaste = Item(M.Edit, "MMIPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
 
-  M.Options = NewMenu("MMOptions", "Options");
-  M.MMISettings = Item(M.Options, "MMISettings", "Settings", QKeySequence(Qt::CTRL | Qt::Key_G));
+  // The module commands and parameter files of the pages' buttons, for the keyboard.
+  M.Module = NewMenu("MMModule", ToolText("&Module"));
+  M.MMIModuleSave = Item(M.Module, "MMIModuleSave", "&Save");
+  M.MMIModuleDefault = Item(M.Module, "MMIModuleDefault", "&Default");
+  M.MMIModuleLoadBack = Item(M.Module, "MMIModuleLoadBack", "&LoadBack");
+  M.Module->addSeparator();
+  M.MMIUpload = Item(M.Module, "MMIUpload", "&Import parameter from modul...");
+  M.MMIDownload = Item(M.Module, "MMIDownload", "&Export parameter to Modul...");
+
+  M.Options = NewMenu("MMOptions", "&Options");
+  M.MMISettings = Item(M.Options, "MMISettings", "&Settings", QKeySequence(Qt::CTRL | Qt::Key_G));
   M.MMIClassicSeparator = M.Options->addSeparator();
-  M.MMIEnableFWUpdate = Item(M.Options, "MMIEnableFWUpdate", "Enable Firmware Update (classic)");
+  M.MMIEnableFWUpdate = Item(M.Options, "MMIEnableFWUpdate", "&Enable Firmware Update (classic)");
   M.MMIEnableFWUpdate->setCheckable(true);
-  M.MMISendFirmware = Item(M.Options, "MMISendFirmware", "Send Firmware (classic)");
+  M.MMISendFirmware = Item(M.Options, "MMISendFirmware", "Se&nd Firmware (classic)");
   M.Options->addSeparator();
-  M.MMIFirmwareUpdate = Item(M.Options, "MMIFirmwareUpdate", "Firmware Update");
+  M.MMIFirmwareUpdate = Item(M.Options, "MMIFirmwareUpdate", "&Firmware Update");
 
-  M.Help = NewMenu("MMHelp", "Help");
-  M.MMIManual = Item(M.Help, "MMIManual", "Manual 3.6");
+  M.Help = NewMenu("MMHelp", "&Help");
+  M.MMIManual = Item(M.Help, "MMIManual", "&Manual 3.6");
   M.Help->addSeparator();
-  M.MMIAbout = Item(M.Help, "MMIAbout", "About...");
+  M.MMIAbout = Item(M.Help, "MMIAbout", "&About...");
 }
 
 void TVDXMainForm::ConnectHandlers() {
   // Every handler runs under the general error handler.
   auto On = [this](QAction* Action, void (TVDXMainForm::*Handler)()) {
     connect(Action, &QAction::triggered, this,
-            [this, Handler] { RunGuarded([&] { (this->*Handler)(); }); });
-  };
-  auto OnClick = [this](QPushButton* Button, void (TVDXMainForm::*Handler)()) {
-    connect(Button, &QPushButton::clicked, this,
             [this, Handler] { RunGuarded([&] { (this->*Handler)(); }); });
   };
   auto Runs = [this](QAction* Item, QAction* Action) {
@@ -237,12 +247,20 @@ void TVDXMainForm::ConnectHandlers() {
   On(M.MMIManual, &TVDXMainForm::ShowManual);
   On(M.MMIAbout, &TVDXMainForm::ShowAbout);
 
+  On(M.MMIModuleSave, &TVDXMainForm::BtnSaveClick);
+  On(M.MMIModuleDefault, &TVDXMainForm::BtnDefaultClick);
+  On(M.MMIModuleLoadBack, &TVDXMainForm::BtnLoadBackClick);
+  On(M.MMIUpload, &TVDXMainForm::BBtnUploadClick);
+  On(M.MMIDownload, &TVDXMainForm::BBtnDownloadClick);
+  // Both pages' buttons run the menu's items.
   for (const TModuleCommandButtons& C : FPages.Commands) {
-    OnClick(C.BtnSave, &TVDXMainForm::BtnSaveClick);
-    OnClick(C.BtnDefault, &TVDXMainForm::BtnDefaultClick);
-    OnClick(C.BtnLoadBack, &TVDXMainForm::BtnLoadBackClick);
-    OnClick(C.BBtnUpload, &TVDXMainForm::BBtnUploadClick);
-    OnClick(C.BBtnDownload, &TVDXMainForm::BBtnDownloadClick);
+    const std::pair<QPushButton*, QAction*> Runs[] = {{C.BtnSave, M.MMIModuleSave},
+                                                      {C.BtnDefault, M.MMIModuleDefault},
+                                                      {C.BtnLoadBack, M.MMIModuleLoadBack},
+                                                      {C.BBtnUpload, M.MMIUpload},
+                                                      {C.BBtnDownload, M.MMIDownload}};
+    for (const auto& [Button, Item] : Runs)
+      connect(Button, &QPushButton::clicked, Item, &QAction::trigger);
   }
 
   connect(FButtons.CBoxPortSel, &QComboBox::activated, this,

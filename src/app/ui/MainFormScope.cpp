@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -17,6 +18,7 @@
 #include "app/ui/ColorPicker.h"
 #include "app/ui/DropDownComboBox.h"
 #include "app/ui/ErrorGuard.h"
+#include "app/ui/GettextTranslator.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
@@ -54,11 +56,14 @@ void TVDXMainForm::BuildScope() {
                                                 const std::vector<std::string>& Names) {
     VDXScopeProcessDataChanged(Names);
   };
-  // Runs in the sampling thread: only the samples and the clock, no control.
+  // Runs in the sampling thread: only the samples and the clock, no control. A line that
+  // cannot be written is told in the GUI thread, once per recording.
   FScope->Model().OnScopeData = [this](const TASCIIProcDataObj* Ch1, const TASCIIProcDataObj* Ch2,
                                        const TASCIIProcDataObj* Ch3,
                                        const TASCIIProcDataObj* Ch4) {
-    FRecorder.WriteRecordData(Ch1, Ch2, Ch3, Ch4);
+    if (!FRecorder.WriteRecordData(Ch1, Ch2, Ch3, Ch4) && !FRecordErrorTold.exchange(true))
+      QMetaObject::invokeMethod(
+          this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
   };
   FScope->OnCursorPosChanged = [this](TVDXScope&, const TCursorInfo& Info) {
     ShowCursorInfo(Info, true);
@@ -104,12 +109,15 @@ void TVDXMainForm::ApplyScopeOptions() {
 }
 
 void TVDXMainForm::ScopePageChanged(TMainPage Page) {
+  ShowRecordingState();
   if (Page == mpScope) return;
   FPages.ScopeControls.BtnStart->setEnabled(true);
   FPages.ScopeControls.BtnStop->setEnabled(false);
 }
 
 void TVDXMainForm::VDXScopeProcessDataChanged(const std::vector<std::string>& ProcessPara) {
+  // A new module's values: no channel samples or draws what its selector does not show.
+  for (int N = 1; N <= 4; ++N) FScope->Channel(N).SetSignal(std::string());
   for (QComboBox* Box : FPages.ScopeControls.CBChCustSignal) Box->setEditText(QStringLiteral("---"));
   FProcessNames.clear();
   for (const std::string& Name : ProcessPara) FProcessNames << QString::fromLatin1(Name);
@@ -178,28 +186,55 @@ void TVDXMainForm::BtnStartClick() {
   FScope->SetRunScope(true);
   C.BtnStart->setEnabled(false);
   C.BtnStop->setEnabled(true);
-  FRecorder.SetFileName(FSaveScopeDataDlg->FileName().toLocal8Bit().toStdString());
-  std::string Error;
-  if (!FRecorder.PrepareRecordFile(Error)) {
-    ShowMessage(TMessageKind::Error, QString::fromLocal8Bit(Error));
-    return;
-  }
-  std::array<std::string, 4> Signals;
-  for (size_t I = 0; I < 4; ++I)
-    Signals[I] = C.CBChCustSignal[I]->currentText().toLatin1().toStdString();
-  FRecorder.WriteRecordHeader(Signals);
+  StartRecording();
+  ShowRecordingState();
 }
 
 void TVDXMainForm::BtnStopClick() {
   FScope->SetRunScope(false);
   FPages.ScopeControls.BtnStop->setEnabled(false);
   FPages.ScopeControls.BtnStart->setEnabled(true);
+  ShowRecordingState();
+}
+
+QString TVDXMainForm::RecordFileName() const {
+  return QFile::decodeName(QByteArray::fromStdString(FRecorder.FileName()));
+}
+
+bool TVDXMainForm::Recording() const {
+  return FScope->RunScope() && CurrentPage() == mpScope && !RecordFileName().isEmpty();
+}
+
+void TVDXMainForm::StartRecording() {
+  // Each recording begins with a header block; a file that cannot be written is told once.
+  FRecordErrorTold = false;
+  std::array<std::string, 4> Signals;
+  for (size_t I = 0; I < 4; ++I)
+    Signals[I] = FPages.ScopeControls.CBChCustSignal[I]->currentText().toLatin1().toStdString();
+  std::string Ignored;  // the recorder's own text is not the window's
+  if ((!FRecorder.PrepareRecordFile(Ignored) || !FRecorder.WriteRecordHeader(Signals)) &&
+      !FRecordErrorTold.exchange(true))
+    ShowRecordError();
+}
+
+void TVDXMainForm::ShowRecordError() {
+  ShowMessage(TMessageKind::Error,
+              ToolText("The recording file \"%1\" cannot be written; the oscilloscope goes on "
+                       "without recording.")
+                  .arg(RecordFileName()));
+}
+
+void TVDXMainForm::ShowRecordingState() {
+  vdx::ui::ShowRecordingState(FPages.ScopeControls, Recording() ? RecordFileName() : QString());
 }
 
 void TVDXMainForm::SaveToFileButtonClick() {
-  // The file name is taken whatever button closed the dialog.
-  FSaveScopeDataDlg->exec();
-  FRecorder.SetFileName(FSaveScopeDataDlg->FileName().toLocal8Bit().toStdString());
+  QString FileName = RecordFileName();
+  if (!FSaveScopeDataDlg->Execute(FileName) || FileName == RecordFileName()) return;
+  FRecorder.SetFileName(QFile::encodeName(FileName).toStdString());
+  // A file chosen while the oscilloscope samples starts its recording with a header too.
+  if (Recording()) StartRecording();
+  ShowRecordingState();
 }
 
 void TVDXMainForm::PMIScopeCursorClick() {

@@ -50,6 +50,8 @@ QWidget* CommandColumn(QWidget* Parent, const QString& Suffix, const QString& Do
   B.BBtnDownload->setIcon(GlyphIcon(TGlyph::Download));
   auto* FileLayout = new QHBoxLayout(Files);
   for (QPushButton* Button : {B.BBtnUpload, B.BBtnDownload}) {
+    // Glyph-only buttons are named by their hints for assistive tools.
+    Button->setAccessibleName(Button->toolTip());
     Button->setIconSize(QSize(32, 32));
     Button->setMinimumHeight(44);
     FileLayout->addWidget(Button);
@@ -96,6 +98,9 @@ TMainPages BuildMainPages(QWidget* Parent) {
   Pages.ParamGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Pages.ParamGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   Pages.ParamGrid->setAlternatingRowColors(true);
+  // Arrow keys move between cells; Tab and Shift+Tab leave the grid.
+  Pages.ParamGrid->setTabKeyNavigation(false);
+  Pages.ParamGrid->setAccessibleName(QStringLiteral("Parameter list"));
   const int Widths[] = {100, 120, 660};
   for (int Column = 0; Column < 3; ++Column)
     Pages.ParamGrid->setColumnWidth(Column, Widths[Column]);
@@ -130,6 +135,7 @@ TMainPages BuildMainPages(QWidget* Parent) {
   // shows what the module sends.
   Pages.VDXTermEditor = new QTextEdit(Terminal);
   Pages.VDXTermEditor->setObjectName(QStringLiteral("VDXTermEditor"));
+  Pages.VDXTermEditor->setAccessibleName(QStringLiteral("Terminal"));
   Pages.VDXTermEditor->setFont(QFont(QStringLiteral("Courier New"), 11));
   Pages.VDXTermEditor->setLineWrapMode(QTextEdit::NoWrap);
   Pages.VDXTermEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,6 +1,8 @@
 #include "live/ui/SaveScopeDataDlg.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,12 +12,14 @@
 #include <QVBoxLayout>
 
 #include "app/ui/FileDialogs.h"
+#include "app/ui/GettextTranslator.h"
 #include "app/ui/Glyphs.h"
 
 namespace vdx::ui {
 
 TSaveScopeDataDlg::TSaveScopeDataDlg(QWidget* Parent) : QDialog(Parent) {
-  setWindowTitle(QStringLiteral("Dialog"));
+  setObjectName(QStringLiteral("SaveScopeDataDlg"));
+  setWindowTitle(ToolText("Oscilloscope Recording"));
   setFixedSize(316, 130);
   auto* Bevel = new QFrame(this);
   Bevel->setFrameShape(QFrame::StyledPanel);
@@ -27,15 +31,17 @@ TSaveScopeDataDlg::TSaveScopeDataDlg(QWidget* Parent) : QDialog(Parent) {
   SBtnFilename = new QToolButton(Bevel);
   SBtnFilename->setObjectName(QStringLiteral("SBtnFilename"));
   SBtnFilename->setIcon(GlyphIcon(TGlyph::OpenTerminal));
+  SBtnFilename->setAccessibleName(ToolText("Choose file"));
+  SBtnFilename->setToolTip(SBtnFilename->accessibleName());
   connect(SBtnFilename, &QToolButton::clicked, this, [this] { SBtnFilenameClick(); });
   auto* Grid = new QGridLayout(Bevel);
   Grid->addWidget(Label, 0, 0, 1, 2);
   Grid->addWidget(EdtFilename, 1, 0);
   Grid->addWidget(SBtnFilename, 1, 1);
 
-  auto* Buttons = new QDialogButtonBox(this);
-  Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  Buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+  // The toolkit's own buttons, in the language the user's locale picks.
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  Buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* Layout = new QVBoxLayout(this);
@@ -43,13 +49,29 @@ TSaveScopeDataDlg::TSaveScopeDataDlg(QWidget* Parent) : QDialog(Parent) {
   Layout->addWidget(Buttons);
 }
 
-QString TSaveScopeDataDlg::FileName() const { return EdtFilename->text(); }
+bool TSaveScopeDataDlg::Execute(QString& FileName) {
+  EdtFilename->setText(FileName);
+  if (exec() != QDialog::Accepted) {
+    EdtFilename->setText(FileName);
+    return false;
+  }
+  FileName = EdtFilename->text().trimmed();
+  return true;
+}
 
 void TSaveScopeDataDlg::SBtnFilenameClick() {
+  // A new file is as welcome as an existing one: samples are appended, nothing is replaced.
   TFileDialogRequest Request;
-  Request.Kind = TFileDialogRequest::fdOpen;
+  Request.Kind = TFileDialogRequest::fdSave;
   Request.Filters = {QStringLiteral("Modulparameter (*.txt)")};
-  Request.DefaultSuffix = QStringLiteral("par");
+  Request.DefaultSuffix = QStringLiteral("txt");
+  const QFileInfo Current(EdtFilename->text());
+  if (!EdtFilename->text().isEmpty() && Current.dir().exists()) {
+    Request.Directory = Current.absolutePath();
+    Request.SelectFile = Current.absoluteFilePath();
+  } else {
+    Request.Directory = FStartFolder;
+  }
   const QString Name = AskFileName(Request, this);
   if (!Name.isEmpty()) EdtFilename->setText(Name);
 }

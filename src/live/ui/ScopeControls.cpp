@@ -1,6 +1,7 @@
 #include "live/ui/ScopeControls.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/DropDownComboBox.h"
+#include "app/ui/GettextTranslator.h"
 
 namespace vdx::ui {
 
@@ -29,6 +31,15 @@ TDropDownComboBox* NewSelector(const QString& Name, const QStringList& Items, co
 }
 
 }  // namespace
+
+void ShowRecordingState(const TScopeControls& Controls, const QString& FileName) {
+  QLabel* Label = Controls.LblRecording;
+  Label->setVisible(!FileName.isEmpty());
+  Label->setText(FileName.isEmpty()
+                     ? QString()
+                     : ToolText("Recording to %1").arg(QFileInfo(FileName).fileName()));
+  Label->setToolTip(FileName);
+}
 
 void SetSwatchColor(QFrame* Swatch, const QColor& Color) {
   Swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black; "
@@ -102,8 +113,14 @@ TScopeControls BuildScopeControls(QWidget* Parent) {
   C.SaveToFileButton->setObjectName(QStringLiteral("SaveToFileButton"));
   SLayout->addWidget(C.BtnStart, 0, 0);
   SLayout->addWidget(C.BtnStop, 0, 1);
+  C.LblRecording = new QLabel(Scope);
+  C.LblRecording->setObjectName(QStringLiteral("LblRecording"));
+  C.LblRecording->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+  C.LblRecording->setWordWrap(true);
+  C.LblRecording->hide();
   SLayout->addWidget(C.SaveToFileButton, 1, 0, 1, 2);
-  SLayout->setRowStretch(2, 1);
+  SLayout->addWidget(C.LblRecording, 2, 0, 1, 2);
+  SLayout->setRowStretch(3, 1);
   Layout->addWidget(Scope, 1);
   return C;
 }

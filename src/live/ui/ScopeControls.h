@@ -1,6 +1,7 @@
 // The oscilloscope's settings column: per channel a colour swatch, the signal selector and the
 // two limit selectors; the time scale selector; the buttons "Start", "Stop" and
-// "Save To File...". The main window runs the handlers behind them.
+// "Save To File..." with the recording state below them. The main window runs the handlers
+// behind them.
 #pragma once
 
 #include <QColor>
@@ -8,6 +9,7 @@
 
 class QComboBox;
 class QFrame;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -25,10 +27,14 @@ struct TScopeControls {
   QPushButton* BtnStart = nullptr;
   QPushButton* BtnStop = nullptr;
   QPushButton* SaveToFileButton = nullptr;
+  QLabel* LblRecording = nullptr;  // shown while samples go to the recording file
 };
 
 // Builds the column (209 pixels wide) into Parent.
 TScopeControls BuildScopeControls(QWidget* Parent);
+
+// Shows the recording file the samples go to, or hides the recording state (empty name).
+void ShowRecordingState(const TScopeControls& Controls, const QString& FileName);
 
 // Fills a channel's colour swatch.
 void SetSwatchColor(QFrame* Swatch, const QColor& Color);
