@@ -11,6 +11,7 @@
 
 #include "MainFormBench.h"
 #include "TestPaths.h"
+#include "live/ui/SaveScopeDataDlg.h"
 #include "params/ui/ParamList.h"
 
 using namespace vdx;
@@ -234,6 +235,36 @@ class MainFormFilesTest : public QObject {
     if (overwrite) Expected << "Data saved in \"" + File + "\"";
     QCOMPARE(B.Messages.Texts(), Expected);
     QCOMPARE(B.Messages.Entries[0].Kind, TMessageKind::Warning);
+  }
+
+  void fileDialogsStartInAWritableFolder_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("the tool's folder") << true;
+    QTest::newRow("documents, the tool's folder not writable") << false;
+  }
+  void fileDialogsStartInAWritableFolder() {
+    QFETCH(bool, writable);
+    QTemporaryDir Home, Tool;
+    const QByteArray HomeBefore = qgetenv("HOME");
+    qputenv("HOME", Home.path().toLocal8Bit());
+    const QString Documents = Home.filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir().mkpath(Documents));
+    TBench B;
+    B.Form->SetToolFolder(writable ? Tool.path().toStdString() + "/"
+                                   : Tool.filePath("missing").toStdString() + "/");
+    TFileDialogLog Files;
+    Click(B, "BBtnUpload");
+    B.Form->Actions().OpenTerminalAct->trigger();
+    B.Form->Actions().SaveTerminalAct->trigger();
+    QTimer::singleShot(0, B.Form.get(), [&B] {
+      B.Form->SaveScopeDataDlg().SBtnFilename->click();
+      B.Form->SaveScopeDataDlg().reject();
+    });
+    B.Form->Pages().ScopeControls.SaveToFileButton->click();
+    qputenv("HOME", HomeBefore);
+    QCOMPARE(int(Files.Requests.size()), 4);
+    for (const TFileDialogRequest& Request : Files.Requests)
+      QCOMPARE(QDir(Request.Directory).absolutePath(), writable ? Tool.path() : Documents);
   }
 
   void offlineData() {

@@ -10,6 +10,7 @@
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -519,6 +520,34 @@ class MainFormTest : public QObject {
              QString::fromStdString(BinDir()) + "/KORVA 20 3.6 rev2 QMT.pdf");
     QCOMPARE(Viewer->size(), QSize(1000, 800));
     QVERIFY(Viewer->Document()->pageCount() > 0);
+    QCOMPARE(Viewer->pos(), TWebBrowserDlg::PlaceOver(B.Form->frameGeometry(), QSize(1000, 800),
+                                                      B.Form->screen()->availableGeometry())
+                                .topLeft());
+    // Esc and Ctrl+W close it.
+    for (const QKeyCombination Key :
+         {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+      B.Form->Menus().MMIManual->trigger();
+      QVERIFY(QTest::qWaitForWindowActive(Viewer));
+      QTest::keyClick(Viewer, Key.key(), Key.keyboardModifiers());
+      QVERIFY(!Viewer->isVisible());
+    }
+  }
+
+  void viewerPlacement_data() {
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("centred") << QRect(128, 128, 1024, 768) << QRect(0, 0, 1280, 1024)
+                             << QRect(140, 112, 1000, 800);
+    QTest::newRow("pushed off the right edge")
+        << QRect(600, 400, 600, 400) << QRect(0, 0, 1280, 1024) << QRect(280, 200, 1000, 800);
+    QTest::newRow("larger than the screen")
+        << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QRect(0, 0, 1000, 800);
+  }
+  void viewerPlacement() {
+    QFETCH(QRect, owner);
+    QFETCH(QRect, workArea);
+    QTEST(TWebBrowserDlg::PlaceOver(owner, QSize(1000, 800), workArea), "placed");
   }
 
   void closingSetsIdleAndDisconnects() {

@@ -1,13 +1,16 @@
 #include "app/ui/DocumentViewer.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vdx::ui {
 
@@ -29,6 +32,20 @@ TWebBrowserDlg::TWebBrowserDlg(QWidget* Parent)
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(FPages);
+  auto* Close = new QAction(this);
+  Close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  connect(Close, &QAction::triggered, this, &QWidget::close);
+  addAction(Close);
+}
+
+QRect TWebBrowserDlg::PlaceOver(const QRect& Owner, const QSize& Size, const QRect& WorkArea) {
+  QRect Placed(QPoint(0, 0), Size);
+  Placed.moveCenter(Owner.center());
+  Placed.moveRight(std::min(Placed.right(), WorkArea.right()));
+  Placed.moveBottom(std::min(Placed.bottom(), WorkArea.bottom()));
+  Placed.moveLeft(std::max(Placed.left(), WorkArea.left()));
+  Placed.moveTop(std::max(Placed.top(), WorkArea.top()));
+  return Placed;
 }
 
 bool TWebBrowserDlg::ShowPdf(const QString& FileName, const QSize& Size) {
@@ -50,6 +67,12 @@ bool TWebBrowserDlg::ShowText(const QString& FileName, const QSize& Size) {
 void TWebBrowserDlg::Present(const QString& FileName, const QSize& Size) {
   setWindowTitle(QFileInfo(FileName).absoluteFilePath());
   resize(Size);
+  if (const QWidget* Owner = parentWidget()) {
+    const QScreen* Screen = Owner->screen();
+    move(PlaceOver(Owner->frameGeometry(), Size,
+                   Screen ? Screen->availableGeometry() : Owner->frameGeometry())
+             .topLeft());
+  }
   show();
   raise();
   activateWindow();

@@ -1,5 +1,5 @@
 // The document viewer window: the manual (PDF) or a command list file (read-only text),
-// shown beside the main window without blocking it.
+// shown over the main window without blocking it; Esc and Ctrl+W close it.
 #pragma once
 
 #include <QWidget>
@@ -21,6 +21,10 @@ class TWebBrowserDlg : public QWidget {
   bool ShowText(const QString& FileName, const QSize& Size);
 
   QPdfDocument* Document() const { return FDocument; }
+
+  // A window of Size centred on Owner, moved into WorkArea as far as it fits (its top left
+  // corner stays inside).
+  static QRect PlaceOver(const QRect& Owner, const QSize& Size, const QRect& WorkArea);
 
  private:
   void Present(const QString& FileName, const QSize& Size);

@@ -267,6 +267,9 @@ class TVDXMainForm : public QMainWindow {
   void VDXModProtModIdSelRequest(const std::vector<std::string>& IdList, int& SelIdx);
   void VDXModProtParaDownloadError(const std::vector<std::string>& CmdErrList);
   void VDXModProtReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList);
+  // Where file dialogs start without a folder of their own: the tool's folder when the user
+  // may write there, else the user's documents folder (else the home folder).
+  QString FileDialogFolder() const;
   // Starting folder of the parameter file dialogs, and remembering the last one used.
   QString ParaFileFolder() const;
   // A dialog for a ".par" or ".vdx" parameter file in that folder, ".vdx" preselected.

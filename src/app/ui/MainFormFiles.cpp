@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include "app/ToolSettings.h"
@@ -57,10 +58,21 @@ void ShowDataSaved(const QString& FileName) {
 
 }  // namespace
 
+QString TVDXMainForm::FileDialogFolder() const {
+  // An installed tool's folder belongs to the system; the user's files go to the documents.
+  const QString Tool = QString::fromStdString(FToolFolder);
+  if (QFileInfo(Tool).isDir() && QFileInfo(Tool).isWritable()) return Tool;
+  const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QDir(Documents).exists() ? Documents : QDir::homePath();
+}
+
 QString TVDXMainForm::ParaFileFolder() const {
+  // The settings give the tool's folder until the user has used another one.
   const QString Stored = QString::fromStdString(FOptionsDlg->Settings().ParaFilePath());
-  if (!Stored.isEmpty() && QDir(Stored).exists()) return Stored;
-  return QString::fromStdString(FToolFolder);
+  if (!Stored.isEmpty() && QDir(Stored).exists() &&
+      Stored != QString::fromStdString(TToolSettings::ToolFolder()))
+    return Stored;
+  return FileDialogFolder();
 }
 
 TFileDialogRequest TVDXMainForm::ParaFileRequest(TFileDialogRequest::TKind Kind) const {

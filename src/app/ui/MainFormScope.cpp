@@ -230,6 +230,7 @@ void TVDXMainForm::ShowRecordingState() {
 
 void TVDXMainForm::SaveToFileButtonClick() {
   QString FileName = RecordFileName();
+  FSaveScopeDataDlg->SetStartFolder(FileDialogFolder());
   if (!FSaveScopeDataDlg->Execute(FileName) || FileName == RecordFileName()) return;
   FRecorder.SetFileName(QFile::encodeName(FileName).toStdString());
   // A file chosen while the oscilloscope samples starts its recording with a header too.

@@ -57,6 +57,7 @@ void TVDXMainForm::ClearTerminalActExecute() {
 void TVDXMainForm::OpenTerminalActExecute() {
   TFileDialogRequest Request;
   Request.Kind = TFileDialogRequest::fdOpen;
+  Request.Directory = FileDialogFolder();
   Request.Filters = kTerminalFilters;
   const QString FileName = AskFileName(Request, this);
   if (FileName.isEmpty()) return;
@@ -86,6 +87,7 @@ void TVDXMainForm::SaveTerminalActExecute() {
 void TVDXMainForm::SaveTerminalAs() {
   TFileDialogRequest Request;
   Request.Kind = TFileDialogRequest::fdSave;
+  Request.Directory = FileDialogFolder();
   Request.Filters = kTerminalFilters;
   Request.DefaultSuffix = QStringLiteral("rtf");
   Request.ConfirmOverwrite = true;
@@ -132,7 +134,7 @@ void TVDXMainForm::SetFirmwareUpdateState(bool On, bool ShowTerminal, bool Statu
 void TVDXMainForm::MMIFWUAssClick() {
   TToolSettings& Settings = FOptionsDlg->Settings();
   SetFirmwareUpdateState(true, false, false);
-  FFWUpdateDlg->SetToolFolder(QString::fromStdString(FToolFolder));
+  FFWUpdateDlg->SetToolFolder(FileDialogFolder());
   // The bootloader dialogue owns every received byte while the dialog is open.
   FTerminalRx->SetSuspended(true);
   // A restore from the parameter backup identifies the module as the Identify button does.
@@ -188,8 +190,7 @@ void TVDXMainForm::MMISendFirmwareClick() {
   const QString Stored = QString::fromStdString(Settings.FirmwarePath());
   TFileDialogRequest Request;
   Request.Kind = TFileDialogRequest::fdOpen;
-  Request.Directory =
-      !Stored.isEmpty() && QDir(Stored).exists() ? Stored : QString::fromStdString(FToolFolder);
+  Request.Directory = !Stored.isEmpty() && QDir(Stored).exists() ? Stored : FileDialogFolder();
   Request.Filters = kFirmwareFilters;
   Request.DefaultSuffix = QStringLiteral("s19");
   const QString FileName = AskFileName(Request, this);
