@@ -41,10 +41,13 @@ bool Interactive(QAccessible::Role Role) {
   }
 }
 
-// The visible interactive interfaces below Interface that have no name.
+// The visible interactive interfaces below Interface that have no name. A combo box would
+// otherwise be named by the text it shows, which says nothing about what it chooses.
 void CollectNameless(QAccessibleInterface* Interface, QStringList& Nameless) {
   if (!Interface || Interface->state().invisible) return;
-  if (Interactive(Interface->role()) && Interface->text(QAccessible::Name).trimmed().isEmpty()) {
+  const auto* Box = qobject_cast<const QComboBox*>(Interface->object());
+  if (Interactive(Interface->role()) &&
+      (Box ? Box->accessibleName() : Interface->text(QAccessible::Name)).trimmed().isEmpty()) {
     QObject* Object = Interface->object();
     Nameless << (Object ? QString::fromLatin1(Object->metaObject()->className()) + " '" +
                               Object->objectName() + "'"

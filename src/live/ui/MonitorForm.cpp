@@ -117,6 +117,8 @@ void TMonitorForm::AddRow(int Row, bool Visible) {
   Selector->setInsertPolicy(QComboBox::NoInsert);
   // A typed text is taken as it stands: it names a value or falls back to "---".
   Selector->setCompleter(nullptr);
+  // Named by its row, not by the value it happens to show.
+  Selector->setAccessibleName(QStringLiteral("Process Parameter %1").arg(Row + 1));
   auto* Panel = new TVDXMonitorInfoPanel(FPanel3);
   Panel->resize(kPanelWidth, TVDXMonitorInfoPanel::kDefaultHeight);
   Panel->SetParaWidth(90);

@@ -18,10 +18,12 @@ namespace vdx::ui {
 
 namespace {
 
-TDropDownComboBox* NewSelector(const QString& Name, const QStringList& Items, const QString& Text,
-                               QWidget* Parent) {
+// A selector named, for assistive tools, by its caption rather than by the text it shows.
+TDropDownComboBox* NewSelector(const QString& Name, const QString& Caption,
+                               const QStringList& Items, const QString& Text, QWidget* Parent) {
   auto* Box = new TDropDownComboBox(Parent);
   Box->setObjectName(Name);
+  Box->setAccessibleName(Caption);
   Box->setEditable(true);
   Box->setInsertPolicy(QComboBox::NoInsert);
   Box->setCompleter(nullptr);  // a typed text is taken as typed
@@ -71,12 +73,16 @@ TScopeControls BuildScopeControls(QWidget* Parent) {
     C.ShapeCustChaCol[I] = new QFrame(Group);
     C.ShapeCustChaCol[I]->setObjectName(QStringLiteral("ShapeCustCha%1Col").arg(N));
     C.ShapeCustChaCol[I]->setFixedSize(22, 22);
+    const QString Channel = Group->title() + QLatin1Char(' ');
     C.CBChCustSignal[I] =
-        NewSelector(QStringLiteral("CBCh%1CustSignal").arg(N), {}, QStringLiteral("---"), Group);
-    C.CBChCustMin[I] = NewSelector(QStringLiteral("CBCh%1CustMin").arg(N), MinItems,
-                                   QStringLiteral("-100"), Group);
+        NewSelector(QStringLiteral("CBCh%1CustSignal").arg(N), Channel + QStringLiteral("Signal"),
+                    {}, QStringLiteral("---"), Group);
+    C.CBChCustMin[I] =
+        NewSelector(QStringLiteral("CBCh%1CustMin").arg(N), Channel + QStringLiteral("Lower Limit"),
+                    MinItems, QStringLiteral("-100"), Group);
     C.CBChCustMax[I] =
-        NewSelector(QStringLiteral("CBCh%1CustMax").arg(N), MaxItems, QStringLiteral("100"), Group);
+        NewSelector(QStringLiteral("CBCh%1CustMax").arg(N), Channel + QStringLiteral("Upper Limit"),
+                    MaxItems, QStringLiteral("100"), Group);
     for (QComboBox* Limit :
          {static_cast<QComboBox*>(C.CBChCustMin[I]), static_cast<QComboBox*>(C.CBChCustMax[I])})
       Limit->setValidator(LimitKeys);
@@ -95,9 +101,9 @@ TScopeControls BuildScopeControls(QWidget* Parent) {
   auto* Horizontal = new QGroupBox(QStringLiteral("Horizontal"), C.Column);
   auto* HLayout = new QVBoxLayout(Horizontal);
   HLayout->addWidget(new QLabel(QStringLiteral("Time Scale [ms / Div]"), Horizontal));
-  C.CBCustTimeScale = NewSelector(QStringLiteral("CBCustTimeScale"),
-                                  {"100", "200", "500", "1000", "2000", "5000", "10000"},
-                                  QStringLiteral("1000"), Horizontal);
+  C.CBCustTimeScale = NewSelector(
+      QStringLiteral("CBCustTimeScale"), QStringLiteral("Time Scale [ms / Div]"),
+      {"100", "200", "500", "1000", "2000", "5000", "10000"}, QStringLiteral("1000"), Horizontal);
   C.CBCustTimeScale->setCurrentIndex(3);
   HLayout->addWidget(C.CBCustTimeScale);
   Layout->addWidget(Horizontal);
