@@ -200,7 +200,12 @@ int main(int argc, char** argv) {
     }
     if (std::set<std::string>(Names.begin(), Names.end()).size() != 4 || Names[3].empty())
       return Fail("four different signals could not be chosen");
-    Form.SaveScopeDataDlg().EdtFilename->setText(QString::fromLocal8Bit(RecordFile));
+    // The recording file as the user chooses it: typed into the dialog and confirmed.
+    QTimer::singleShot(0, &Form, [&Form, &RecordFile] {
+      Form.SaveScopeDataDlg().EdtFilename->setText(QString::fromLocal8Bit(RecordFile));
+      Form.SaveScopeDataDlg().accept();
+    });
+    Form.Pages().ScopeControls.SaveToFileButton->click();
 
     Prot.OnScopeCycle = [&](TVDXModCommProt& Sender, bool CycleOk,
                             std::chrono::nanoseconds Lateness) {
