@@ -10,9 +10,9 @@
 
 #include "MainFormBench.h"
 #include "TestPaths.h"
-#include "app/ui/GettextTranslator.h"
 #include "app/ToolSettings.h"
 #include "app/ui/DropDownComboBox.h"
+#include "app/ui/GettextTranslator.h"
 #include "app/ui/OptionsDlg.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/VDXScope.h"
@@ -216,8 +216,8 @@ class ScopeControlsTest : public QObject {
       R.Form->SaveScopeDataDlg().accept();
     });
     QTest::mouseClick(R.C().SaveToFileButton, Qt::LeftButton);
-    const QString Error = "The recording file \"" + Missing +
-                          "\" cannot be written; the oscilloscope goes on without recording.";
+    const QString Error = "Samples cannot be written to the recording file \"" + Missing +
+                          "\"; the oscilloscope goes on sampling.";
     for (int Start = 1; Start <= 2; ++Start) {
       QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
       QCOMPARE(R.Messages.Texts(), QStringList(Start, Error));

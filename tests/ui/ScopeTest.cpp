@@ -211,6 +211,7 @@ class ScopeTest : public QObject {
     QTest::qWait(300);
     QCOMPARE(B.Messages.Texts().size(), 1);
     QVERIFY(B.Messages.Texts()[0].contains(QStringLiteral("no/rec.txt")));
+    QCOMPARE(C.LblRecording->text(), QStringLiteral("Recording to rec.txt failed"));
   }
 
   void spaceBarResumesStoppedSampling() {

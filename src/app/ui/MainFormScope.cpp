@@ -218,14 +218,16 @@ void TVDXMainForm::StartRecording() {
 }
 
 void TVDXMainForm::ShowRecordError() {
+  ShowRecordingState();
   ShowMessage(TMessageKind::Error,
-              ToolText("The recording file \"%1\" cannot be written; the oscilloscope goes on "
-                       "without recording.")
+              ToolText("Samples cannot be written to the recording file \"%1\"; the oscilloscope "
+                       "goes on sampling.")
                   .arg(RecordFileName()));
 }
 
 void TVDXMainForm::ShowRecordingState() {
-  vdx::ui::ShowRecordingState(FPages.ScopeControls, Recording() ? RecordFileName() : QString());
+  vdx::ui::ShowRecordingState(FPages.ScopeControls, Recording() ? RecordFileName() : QString(),
+                              FRecordErrorTold);
 }
 
 void TVDXMainForm::SaveToFileButtonClick() {

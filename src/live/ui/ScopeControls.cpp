@@ -34,12 +34,13 @@ TDropDownComboBox* NewSelector(const QString& Name, const QString& Caption,
 
 }  // namespace
 
-void ShowRecordingState(const TScopeControls& Controls, const QString& FileName) {
+void ShowRecordingState(const TScopeControls& Controls, const QString& FileName, bool Failed) {
   QLabel* Label = Controls.LblRecording;
   Label->setVisible(!FileName.isEmpty());
-  Label->setText(FileName.isEmpty()
-                     ? QString()
-                     : ToolText("Recording to %1").arg(QFileInfo(FileName).fileName()));
+  const QString Shown = QFileInfo(FileName).fileName();
+  Label->setText(FileName.isEmpty() ? QString()
+                 : Failed           ? ToolText("Recording to %1 failed").arg(Shown)
+                                    : ToolText("Recording to %1").arg(Shown));
   Label->setToolTip(FileName);
 }
 

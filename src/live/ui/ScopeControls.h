@@ -33,8 +33,9 @@ struct TScopeControls {
 // Builds the column (209 pixels wide) into Parent.
 TScopeControls BuildScopeControls(QWidget* Parent);
 
-// Shows the recording file the samples go to, or hides the recording state (empty name).
-void ShowRecordingState(const TScopeControls& Controls, const QString& FileName);
+// Shows the recording file the samples go to (Failed: some could not be written), or hides the
+// recording state (empty name).
+void ShowRecordingState(const TScopeControls& Controls, const QString& FileName, bool Failed);
 
 // Fills a channel's colour swatch.
 void SetSwatchColor(QFrame* Swatch, const QColor& Color);
