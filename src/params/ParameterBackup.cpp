@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "comm/ModCommProt.h"
+#include "comm/TextUtil.h"
 
 namespace vdx {
 
@@ -96,9 +97,12 @@ uint8_t RestoreParameterBackup(TVDXModCommProt& Prot, const std::string& FileNam
 }
 
 std::string RestoreMessage(uint8_t Result, const std::string& FileName,
-                           const std::string& FileError) {
+                           const std::string& FileError, const TImportReport& Report) {
   switch (Result) {
     case irDone:
+      if (!Report.Complete())
+        return "Parameters restored only in part from " + Quoted(FileName) + ". " +
+               JoinTexts(Report.ProblemLines(), " ");
       return "Parameters restored from " + Quoted(FileName);
     case irNoModule:
       return "It was no module identified!";

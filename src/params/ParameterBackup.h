@@ -10,6 +10,7 @@
 namespace vdx {
 
 class TVDXModCommProt;
+struct TImportReport;
 
 // The message of a backup that could not be made because no module is identified.
 extern const char* const NoModuleBackupText;
@@ -39,8 +40,9 @@ TParameterBackup SaveParameterBackup(TVDXModCommProt& Prot, const std::string& S
 // lacks go to OnParaDownloadError as in any import. The other two events are restored after.
 uint8_t RestoreParameterBackup(TVDXModCommProt& Prot, const std::string& FileName);
 
-// What the user is told about the result of RestoreParameterBackup.
+// What the user is told about the result of RestoreParameterBackup; a restore whose Report is
+// not complete is told as partial, with the values that did not reach the module.
 std::string RestoreMessage(uint8_t Result, const std::string& FileName,
-                           const std::string& FileError);
+                           const std::string& FileError, const TImportReport& Report);
 
 }  // namespace vdx

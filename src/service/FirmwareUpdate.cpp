@@ -193,8 +193,9 @@ bool TFirmwareUpdate::Restore() {
     return false;
   }
   const uint8_t Result = RestoreParameterBackup(FProt, FBackup.FileName);
-  FRestoreText = RestoreMessage(Result, FBackup.FileName, FProt.FileError());
-  return Result == irDone;
+  FRestoreText =
+      RestoreMessage(Result, FBackup.FileName, FProt.FileError(), FProt.ImportReport());
+  return Result == irDone && FProt.ImportReport().Complete();
 }
 
 }  // namespace vdx

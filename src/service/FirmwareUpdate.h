@@ -80,7 +80,8 @@ class TFirmwareUpdate {
   // Leaves the bootloader when this update entered or found it; true when there was nothing to
   // leave or the application came back.
   bool Cancel();
-  // Identifies the updated module and writes the backup into it; RestoreText() says how it went.
+  // Identifies the updated module and writes the backup into it; false also when not every
+  // value reached the module. RestoreText() says how it went.
   bool Restore();
 
   // How the last Start ended.

@@ -112,7 +112,7 @@ TEST(ParameterBackup, RestoreTakesTheBackupsModuleAndReportsMissingNames) {
 
   const uint8_t Result = RestoreParameterBackup(New.Prot, Backup.FileName);
   EXPECT_EQ(Result, irDone);
-  EXPECT_EQ(RestoreMessage(Result, Backup.FileName, ""),
+  EXPECT_EQ(RestoreMessage(Result, Backup.FileName, "", New.Prot.ImportReport()),
             "Parameters restored from \"" + Backup.FileName + "\"");
   EXPECT_EQ(New.Module.ParameterValue("RA"), "321");
   EXPECT_EQ(New.Module.ParameterValue("SENS"), Old.Module.ParameterValue("SENS"));

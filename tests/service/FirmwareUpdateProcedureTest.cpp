@@ -131,6 +131,24 @@ TEST(FirmwareUpdate, AModuleLeftInItsBootloaderIsFoundAndProgrammed) {
   }
 }
 
+// A restore the new firmware does not take completely is a failure that names what is missing.
+TEST(FirmwareUpdate, ARestoreTheModuleRefusesIsToldAsPartial) {
+  testing::TTempFolder Settings;
+  TSimLink L;
+  ASSERT_TRUE(L.Identify());
+  TFirmwareUpdate Update(L.Prot, Settings.Path().string(), {});
+  ASSERT_TRUE(Update.SelectFile(FirmwareFile()));
+  ASSERT_TRUE(Update.Run()) << Update.Failure();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the closing "ID" is answered
+  L.Module.SetFault(sim::TSimFault::RefuseWrites);
+  EXPECT_FALSE(Update.Restore());
+  const std::string Text = Update.RestoreText();
+  EXPECT_TRUE(Text.starts_with("Parameters restored only in part from \"" +
+                               Update.Backup().FileName + "\". The module refused or did not "
+                               "answer: "))
+      << Text;
+}
+
 TEST(FirmwareUpdate, FailuresSayWhatHappenedAndWhereTheModuleIs) {
   struct TCase {
     const char* Name;
