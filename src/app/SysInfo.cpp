@@ -110,8 +110,9 @@ TSysInfo::TSysInfo(const TSysInfoSources& Sources) {
 }
 
 void TSysInfo::ReReadSerialPorts() {
+  ListSerialPorts(FSerialPorts);
   FSerialCommPorts.clear();
-  EnumSerialPorts(FSerialCommPorts);
+  for (const auto& Port : FSerialPorts) FSerialCommPorts.push_back(Port.ComName);
 }
 
 }  // namespace vdx

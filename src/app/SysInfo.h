@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "comm/SerialPortList.h"
+
 namespace vdx {
 
 // Where the facts are read; tests point these at fixture files.
@@ -36,6 +38,8 @@ class TSysInfo {
 
   // Serial port names ("COM3", ...) in the port layer's order; a failure shortens the list.
   const std::vector<std::string>& SerialCommPorts() const { return FSerialCommPorts; }
+  // The same ports with their devices and product texts.
+  const std::vector<TSerialPortInfo>& SerialPorts() const { return FSerialPorts; }
   void ReReadSerialPorts();
 
  private:
@@ -43,6 +47,7 @@ class TSysInfo {
   uint64_t FTotalPhysMem = 0;
   uint64_t FAvailPhysMem = 0;
   std::vector<std::string> FSerialCommPorts;
+  std::vector<TSerialPortInfo> FSerialPorts;
 };
 
 }  // namespace vdx

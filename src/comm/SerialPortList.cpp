@@ -29,6 +29,9 @@ using TPortMap = std::map<int, std::string>;  // COM number -> key (file) or dev
 std::mutex Mutex;
 TPortMap Transient;
 
+// Longest product text kept; sysfs gives at most a USB string descriptor.
+constexpr size_t MaxProductText = 126;
+
 std::string ComName(int Number) { return "COM" + std::to_string(Number); }
 
 // Number of "COMn" (letters in any case), or nullopt.
@@ -194,6 +197,26 @@ bool IsPlainTtyS(const std::string& Name) {
                      [](char C) { return std::isdigit(static_cast<unsigned char>(C)); });
 }
 
+// The product text of the USB device a tty belongs to: the first "product" file found going up
+// from the tty's device folder (the interface, then the device), printable ASCII only.
+std::string UsbProduct(const std::string& Device) {
+  const fs::path Sys = fs::path(SerialPortRoots().Sys);
+  std::error_code Ec;
+  fs::path Folder =
+      fs::canonical(Sys / "class" / "tty" / fs::path(Device).filename() / "device", Ec);
+  for (int Level = 0; !Ec && Level < 3 && Folder.has_relative_path(); ++Level) {
+    if (std::ifstream In(Folder / "product"); In) {
+      std::string Line, Text;
+      std::getline(In, Line);
+      for (const char C : Line)
+        if (C >= 0x20 && C < 0x7F) Text += C;
+      return Text.substr(0, MaxProductText);
+    }
+    Folder = Folder.parent_path();
+  }
+  return {};
+}
+
 // Device paths of the serial ports under <Sys>/class/tty, in natural name order. A missing
 // folder gives none; an unreadable one fails.
 bool ScanDevices(std::vector<std::string>& Devices) {
@@ -238,7 +261,8 @@ bool ListLocked(std::vector<TSerialPortInfo>& List) {
   TPortMap Found;  // number -> device
   for (size_t I = 0; I < Devices.size(); ++I) Found[*NumberOf(Numbered, Keys[I])] = Devices[I];
   for (const auto& [Number, Device] : Transient) Found.emplace(Number, Device);
-  for (const auto& [Number, Device] : Found) List.push_back({ComName(Number), Device});
+  for (const auto& [Number, Device] : Found)
+    List.push_back({ComName(Number), Device, UsbProduct(Device)});
   return Scanned && MapRead && Saved;
 }
 

@@ -10,17 +10,18 @@ namespace vdx {
 
 // Where the port layer looks; tests point these at fixture trees.
 struct TSerialPortRoots {
-  std::string Sys = "/sys";       // sysfs
-  std::string Dev = "/dev";       // device nodes, with serial/by-id links
-  std::string MapFile;            // COM number map; empty: the default beside the settings file
+  std::string Sys = "/sys";  // sysfs
+  std::string Dev = "/dev";  // device nodes, with serial/by-id links
+  std::string MapFile;       // COM number map; empty: the default beside the settings file
 };
 
 // Set these before the port layer is used; they are read without a lock.
 TSerialPortRoots& SerialPortRoots();
 
 struct TSerialPortInfo {
-  std::string ComName;  // "COM3"
-  std::string Device;   // "/dev/ttyUSB0"
+  std::string ComName;    // "COM3"
+  std::string Device;     // "/dev/ttyUSB0"
+  std::string Product{};  // a USB converter's product text from sysfs ("FT232R USB UART"), or empty
 };
 
 // Every serial device with a driver (plain ttyS without a UART left out), each with its stable

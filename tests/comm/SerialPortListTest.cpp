@@ -144,6 +144,34 @@ TEST_F(SerialPortListTest, NumbersDevicesOnceAndKeepsTheNumbersAcrossReplugging)
   EXPECT_EQ(DeviceForComName("COM2"), Dev("ttyUSB3"));
 }
 
+// As in sysfs: a USB converter's tty device is a link into the USB tree, where the product
+// text lies with the USB device, one level (cdc_acm: the interface) or two (usb-serial: the
+// port below the interface) above the tty's device folder.
+TEST_F(SerialPortListTest, UsbConvertersCarryTheirProductText) {
+  const fs::path Usb = Temp.Path() / "sys/devices/pci0000:00/usb1/1-2";
+  fs::create_directories(Usb / "1-2:1.0/ttyUSB3");
+  fs::create_directories(Usb / "1-2:1.1");
+  std::ofstream(Usb / "product") << "FT232R USB UART\x01\n";
+  for (const auto& [Name, Device] :
+       {std::pair<std::string, fs::path>{"ttyUSB3", Usb / "1-2:1.0/ttyUSB3"},
+        {"ttyACM0", Usb / "1-2:1.1"}}) {
+    fs::create_directories(Temp.Path() / "sys/class/tty" / Name);
+    fs::create_directory_symlink(Device, Temp.Path() / "sys/class/tty" / Name / "device");
+    fs::create_directory_symlink(Temp.Path() / "sys/bus/drivers/ftdi_sio", Device / "driver");
+    std::ofstream(Temp.Path() / "dev" / Name);
+  }
+  std::vector<TSerialPortInfo> List;
+  ASSERT_TRUE(ListSerialPorts(List));
+  std::map<std::string, std::string> Products;
+  for (const auto& Port : List) Products[fs::path(Port.Device).filename().string()] = Port.Product;
+  EXPECT_EQ(Products, (std::map<std::string, std::string>{{"ttyS0", ""},
+                                                          {"ttyUSB0", ""},
+                                                          {"ttyUSB1", ""},
+                                                          {"ttyUSB2", ""},
+                                                          {"ttyUSB3", "FT232R USB UART"},
+                                                          {"ttyACM0", "FT232R USB UART"}}));
+}
+
 TEST_F(SerialPortListTest, NewDevicesGetTheLowestFreeNumbers) {
   fs::create_directories(fs::path(SerialPortRoots().MapFile).parent_path());
   std::ofstream(SerialPortRoots().MapFile) << "COM1=/dev/ttyACM7\nnot a port line\n"

@@ -28,6 +28,7 @@
 #include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PasswordDlg.h"
+#include "app/ui/PortBoxItems.h"
 #include "comm/ColumnText.h"
 #include "comm/IntegerText.h"
 #include "live/ui/RemoteCtrlPanel.h"
@@ -162,9 +163,7 @@ void TVDXMainForm::FirstShow() {
 
   // The port of the settings, when the system still has it.
   QComboBox* PortBox = FButtons.CBoxPortSel;
-  PortBox->clear();
-  for (const auto& Name : FApplInfo->SystemInfo().SerialCommPorts())
-    PortBox->addItem(QString::fromLatin1(Name));
+  FillPortBox(PortBox, FApplInfo->SystemInfo().SerialPorts());
   TToolSettings& Options = FOptionsDlg->Settings();
   const int Index = PortBox->findText(QString::fromLatin1(Options.Port()));
   PortBox->setCurrentIndex(Index);
@@ -269,10 +268,11 @@ void TVDXMainForm::ApplOptOptionStateChanged(TApplOptions& Sender, const QString
 }
 
 void TVDXMainForm::SettingsActExecute() {
+  QComboBox* PortBox = FButtons.CBoxPortSel;
+  FOptionsDlg->SetPortInUse(PortBox->currentText());
   if (!FOptionsDlg->Execute()) return;
   ApplyScopeOptions();
-  QComboBox* PortBox = FButtons.CBoxPortSel;
-  PortBox->setCurrentIndex(PortBox->findText(QString::fromLatin1(FOptionsDlg->Settings().Port())));
+  PortBox->setCurrentIndex(PortBox->findText(FOptionsDlg->SelectedPort()));
   ApplyPortSelection(true);
   ApplyMonitorOptions();
   ApplyGridOptions();

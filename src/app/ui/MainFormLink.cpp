@@ -15,6 +15,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
+#include "app/ui/PortBoxItems.h"
 #include "comm/IntegerText.h"
 #include "comm/SerialPortList.h"
 #include "live/ui/RemoteCtrlPanel.h"
@@ -99,9 +100,7 @@ void TVDXMainForm::CBoxPortSelDropDown() {
   QComboBox* Box = FButtons.CBoxPortSel;
   const QString Selected = Box->currentText();
   FApplInfo->SystemInfo().ReReadSerialPorts();
-  Box->clear();
-  for (const auto& Name : FApplInfo->SystemInfo().SerialCommPorts())
-    Box->addItem(QString::fromLatin1(Name));
+  FillPortBox(Box, FApplInfo->SystemInfo().SerialPorts());
   // The chosen port stays chosen while the system still lists it.
   Box->setCurrentIndex(Box->findText(Selected));
 }

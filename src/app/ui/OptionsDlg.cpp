@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/ui/ColorPicker.h"
+#include "app/ui/PortBoxItems.h"
 #include "app/ui/RadioGroup.h"
 #include "comm/IntegerText.h"
 
@@ -266,11 +267,15 @@ bool TVDXToolOptionsDlg::Execute() {
 }
 
 void TVDXToolOptionsDlg::FillPortBox() {
-  FC.CBPort->clear();
-  for (const auto& Name : FApplInfo->SystemInfo().SerialCommPorts())
-    FC.CBPort->addItem(QString::fromLatin1(Name));
+  ui::FillPortBox(FC.CBPort, FApplInfo->SystemInfo().SerialPorts());
   FC.CBPort->setMaxVisibleItems(std::max(1, FC.CBPort->count()));
-  FC.CBPort->setCurrentIndex(FC.CBPort->findText(QString::fromLatin1(FSettings.Port())));
+  const QString Wanted = FPortInUse.isEmpty() ? QString::fromLatin1(FSettings.Port()) : FPortInUse;
+  FC.CBPort->setCurrentIndex(FC.CBPort->findText(Wanted));
+  FPortShown = SelectedPort();
+}
+
+QString TVDXToolOptionsDlg::SelectedPort() const {
+  return FC.CBPort->currentIndex() >= 0 ? FC.CBPort->currentText() : QString();
 }
 
 void TVDXToolOptionsDlg::LoadControls() {
@@ -322,7 +327,8 @@ void TVDXToolOptionsDlg::LoadControls() {
 
 void TVDXToolOptionsDlg::SaveControls() {
   FSettings.SetAutoSetBR(FC.CBAutoSetBR->isChecked());
-  if (FC.CBPort->currentIndex() >= 0) FSettings.SetPort(FC.CBPort->currentText().toStdString());
+  if (!SelectedPort().isEmpty() && SelectedPort() != FPortShown)
+    FSettings.SetPort(SelectedPort().toStdString());
   if (FC.CBoxHighBR->currentIndex() >= 0)
     FSettings.SetAutoBR(AllBaudrates[FC.CBoxHighBR->currentIndex()]);
   FSettings.SetAutoBRDetection(FC.RGrpBROptions->ItemIndex() == 1);

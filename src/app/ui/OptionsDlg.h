@@ -76,6 +76,12 @@ class TVDXToolOptionsDlg : public QDialog {
   // firmware update runs); set by the main window.
   bool PortSettingsEnabled() const { return FPortSettingsEnabled; }
   void SetPortSettingsEnabled(bool Value) { FPortSettingsEnabled = Value; }
+  // The port the main window uses, selected when the dialog opens instead of the stored one
+  // (a port given by its path for this run is never stored). OK stores the port only when the
+  // user chose another.
+  void SetPortInUse(const QString& Name) { FPortInUse = Name; }
+  // The port selected at OK, empty when none.
+  QString SelectedPort() const;
   // The maker tab "X.A.VO." is shown and its options are written.
   bool MakerTabVisible() const { return FMakerTabVisible; }
   void SetMakerTabVisible(bool Value) { FMakerTabVisible = Value; }
@@ -106,6 +112,8 @@ class TVDXToolOptionsDlg : public QDialog {
   TApplInfo* FApplInfo = nullptr;
   bool FPortSettingsEnabled = true;
   bool FMakerTabVisible = false;
+  QString FPortInUse;
+  QString FPortShown;  // the port selected when the controls were loaded
   TOptionsControls FC;
 };
 
