@@ -34,6 +34,13 @@ std::string ReplacedFile(const std::string& Path) {
   return Ec ? Path : Target.string();
 }
 
+bool CanReplaceFile(const std::string& Path, std::string& Error) {
+  struct stat St {};
+  if (stat(Path.c_str(), &St) != 0 || S_ISREG(St.st_mode)) return true;
+  Error = Path + " is not a regular file";
+  return false;
+}
+
 bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::string& Error,
                          size_t MaxBytes) {
   if (Text.size() > MaxBytes) {
@@ -41,6 +48,7 @@ bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::
             ", and a larger file is not read";
     return false;
   }
+  if (!CanReplaceFile(Path, Error)) return false;
   const std::string Target = ReplacedFile(Path);
   // An existing file keeps its permissions; a new one gets those of any new file.
   struct stat St {};

@@ -12,9 +12,14 @@ namespace vdx {
 // Path itself.
 std::string ReplacedFile(const std::string& Path);
 
+// Whether a write to Path may replace what is there: nothing yet, or (symbolic links followed)
+// a regular file. False with Error "PATH is not a regular file" for a folder, a FIFO or a
+// device, which a write must never turn into a file.
+bool CanReplaceFile(const std::string& Path, std::string& Error);
+
 // False with Error set ("cannot write PATH: reason") when the file could not be written; the
-// target is then unchanged. A text longer than MaxBytes (the limit of the file's reader) is not
-// written: the reader would refuse the file.
+// target is then unchanged. What CanReplaceFile refuses is not written. A text longer than MaxBytes
+// (the limit of the file's reader) is not written: the reader would refuse the file.
 bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::string& Error,
                          size_t MaxBytes = std::numeric_limits<size_t>::max());
 

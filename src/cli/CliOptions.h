@@ -17,7 +17,15 @@ struct TSetArg {
 
 // Exit codes.
 // exDiffer: diff found the module's parameters and the file's not equal.
-enum TExitCode { exDone = 0, exLinkFailed = 1, exUsage = 2, exFileFailed = 3, exDiffer = 4 };
+// exBrokenOff is added to the number of the signal that broke a run off (130 for Ctrl-C).
+enum TExitCode {
+  exDone = 0,
+  exLinkFailed = 1,
+  exUsage = 2,
+  exFileFailed = 3,
+  exDiffer = 4,
+  exBrokenOff = 128
+};
 
 struct TCliOptions {
   std::string Port;                       // COM name or device path; empty when not given

@@ -33,8 +33,7 @@ void PrintJson(const TVDXModCommProt& P, const TCompareFile& File, const TParame
   J.Key("parameters").BeginArray();
   for (const TCompareRow& Row : C.Rows) {
     J.BeginObject().Key("name").Value(Row.Name).Key("state").Value(CompareStateText(Row.State));
-    SideValue(J, "module", Row.State != csOnlyInFile && Row.State != csNotReadable,
-              Row.ModuleText);
+    SideValue(J, "module", Row.State != csOnlyInFile && Row.State != csNotReadable, Row.ModuleText);
     SideValue(J, "file", Row.State != csOnlyInModule, Row.FileText);
     J.Key("details").BeginArray();
     for (const TCompareDetail& D : Row.Details)
@@ -90,6 +89,10 @@ int RunDiff(const TCliOptions& Options) {
   if (int Code = Session.Identify(); Code != exDone) return Code;
   TVDXModCommProt& P = Session.Prot();
   TFileQuestions Questions(P, Options);
+  if (TChoiceProblem Problem = Questions.ModuleOptionProblem(FileName); !Problem.Text.empty()) {
+    PrintError(Problem.Text, Problem.Ids);
+    return exUsage;
+  }
   TCompareFile File;
   const TCompareFile::TLoadResult Result = File.Load(P, FileName);
   if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {

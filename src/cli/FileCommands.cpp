@@ -81,6 +81,10 @@ int RunImport(const TCliOptions& Options) {
   if (int Code = Session.Identify(); Code != exDone) return Code;
   TVDXModCommProt& P = Session.Prot();
   TFileQuestions Questions(P, Options);
+  if (TChoiceProblem Problem = Questions.ModuleOptionProblem(FileName); !Problem.Text.empty()) {
+    PrintError(Problem.Text, Problem.Ids);
+    return exUsage;
+  }
   const uint8_t Result =
       Kind == TFileKind::Vdx ? P.ImportVdxFile(FileName) : P.ImportParFile(FileName, Options.Force);
   if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {

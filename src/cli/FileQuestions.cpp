@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 #include "cli/CliSession.h"
+#include "cli/FileSteps.h"
 #include "comm/TextUtil.h"
+#include "params/XmlNodes.h"
 
 namespace vdx::cli {
 
@@ -30,14 +33,9 @@ TFileQuestions::TFileQuestions(TVDXModCommProt& Prot, const TCliOptions& Options
   };
   Prot.OnModIdSelRequest = [this](TVDXModCommProt&, const std::vector<std::string>& Ids,
                                   int& SelIdx) { SelIdx = ChooseModule(Ids); };
-  // The desktop tool's message: every name followed by a line break.
+  // The desktop tool's message, its names on one line.
   Prot.OnParaDownloadError = [](TVDXModCommProt&, const std::vector<std::string>& Names) {
-    std::string Line = "vdxctl: The commands ";
-    for (const auto& Name : Names) {
-      PrintLine(stderr, Line + Name);
-      Line.clear();
-    }
-    std::fputs(" are not valid!\n", stderr);
+    PrintError("The commands " + JoinTexts(Names, ", ") + " are not valid!");
   };
 }
 
@@ -104,6 +102,23 @@ TChoiceProblem TFileQuestions::ChoiceProblem(const std::string& FileName,
   if (FModule) return {"no module " + *FModule + " in " + File + "; it holds:", FIds};
   return {File + " holds " + std::to_string(FIds.size()) + " modules; choose one with --module ID:",
           FIds};
+}
+
+TChoiceProblem TFileQuestions::ModuleOptionProblem(const std::string& FileName) const {
+  if (!FModule || FileKindOf(FileName) != TFileKind::Vdx) return {};
+  const std::vector<std::string> Ids = ModulesOfFile(FileName);
+  const auto Holds = [&Ids](const std::string& Id) {
+    return std::any_of(Ids.begin(), Ids.end(),
+                       [&Id](const std::string& Each) { return SameTextNoCase(Each, Id); });
+  };
+  const std::string File = FileNameText(FileName);
+  if (!Holds(*FModule)) return {"no module " + *FModule + " in " + File + "; it holds:", Ids};
+  const std::string Identified = xml::StoredText(FProt.ModuleId());
+  if (Holds(Identified) && !SameTextNoCase(Identified, *FModule))
+    return {File + " holds data for the identified module " + Identified +
+                ", which are taken; --module chooses only in a file without them",
+            {}};
+  return {};
 }
 
 }  // namespace vdx::cli

@@ -35,6 +35,10 @@ class TFileQuestions {
   // LoadedId: the module taken from the file without a choice (an offline load of a file with
   // one module), checked against --module.
   TChoiceProblem ChoiceProblem(const std::string& FileName, const std::string& LoadedId = "") const;
+  // For an import or diff of a ".vdx" file, once the module is identified: --module must name
+  // one of the file's modules, and it chooses only where the file holds no data for the
+  // identified module (those are taken when it does). Empty when --module is not given or fits.
+  TChoiceProblem ModuleOptionProblem(const std::string& FileName) const;
   // The file held no data for the identified module, and without --module none other was
   // taken.
   bool OtherModuleDeclined() const { return FOtherModuleDeclined; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AtomicFile.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "comm/FileRead.h"
@@ -60,6 +61,10 @@ int CheckReadable(const std::string& FileName) {
 }
 
 int CheckExportTarget(const std::string& FileName, TFileKind Kind) {
+  if (std::string Reason; !CanReplaceFile(FileName, Reason)) {
+    PrintError(WithFileName(Reason, FileName));
+    return exFileFailed;
+  }
   std::error_code Error;
   // A missing file is created; a ".par" file is replaced whole.
   if (Kind != TFileKind::Vdx || (!std::filesystem::exists(FileName, Error) && !Error))

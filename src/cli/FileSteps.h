@@ -19,8 +19,8 @@ std::string FileKindError(const std::string& FileName, const std::string& Allowe
 
 // The one FILE argument of export and import, of kind .vdx or .par. Prints the usage error
 // (Usage, or the kind error) and returns false when the arguments do not give one.
-bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage,
-                      std::string& FileName, TFileKind& Kind);
+bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage, std::string& FileName,
+                      TFileKind& Kind);
 
 // TakeFileArgument for a file whose module data are read: --module names a module of a .vdx
 // file only. Prints the usage error and returns false otherwise.
@@ -34,8 +34,9 @@ std::vector<std::string> ModulesOfFile(const std::string& FileName);
 // exFileFailed.
 int CheckReadable(const std::string& FileName);
 
-// exDone when FileName does not exist yet, is a ".par" file (replaced whole), or is a command
-// list file (an export adds its module to it); otherwise prints why and returns exFileFailed.
+// exDone when FileName does not exist yet, is a regular ".par" file (replaced whole), or is a
+// command list file (an export adds its module to it); otherwise prints why and returns
+// exFileFailed.
 int CheckExportTarget(const std::string& FileName, TFileKind Kind);
 
 // Stores the module's lists in FileName (Kind Vdx or Par) and prints the desktop tool's

@@ -3,6 +3,8 @@
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
+#include "cli/TextOutput.h"
+#include "comm/Exchange.h"
 
 namespace vdx::cli {
 
@@ -11,12 +13,19 @@ int RunPassword(const TCliOptions& Options) {
     PrintError("usage: vdxctl password TEXT");
     return exUsage;
   }
+  // A CR or another control character would end the command line early and start another
+  // command; the core would not send it either.
+  if (!IsCommandLineText(Options.Args[0])) {
+    PrintError("a password with control characters is not sent: '" + Options.Args[0] + "'");
+    return exUsage;
+  }
   TCliSession Session(Options);
   if (int Code = Session.Connect(); Code != exDone) return Code;
   const bool Accepted = Session.Prot().SendPassword(Options.Args[0]);
   if (Options.Json)
-    std::printf("%s\n", TJsonWriter().BeginObject().Key("accepted").Value(Accepted).EndObject()
-                            .Text().c_str());
+    std::printf(
+        "%s\n",
+        TJsonWriter().BeginObject().Key("accepted").Value(Accepted).EndObject().Text().c_str());
   else
     std::printf("%s\n", Accepted ? "password accepted" : "password not accepted");
   return Accepted ? exDone : exLinkFailed;

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -78,11 +79,13 @@ class TStdoutTerminal : public ITerminalView {
   }
 };
 
-// Ctrl-C, SIGTERM and a closed terminal (SIGHUP) do not break off a firmware update, which
-// would leave the module in its bootloader; the user is told once instead.
+// Ctrl-C, SIGTERM and a closed terminal (SIGHUP) break a firmware update off only before the
+// bootloader is entered, with nothing sent to it. Later they would leave the module in its
+// bootloader: they do not break it off, and the user is told once instead.
 class TUpdateSignalsScope {
  public:
   TUpdateSignalsScope() {
+    FState = Before;
     struct sigaction A {};
     A.sa_handler = OnSignal;
     A.sa_flags = SA_RESTART;
@@ -95,9 +98,23 @@ class TUpdateSignalsScope {
   TUpdateSignalsScope(const TUpdateSignalsScope&) = delete;
   TUpdateSignalsScope& operator=(const TUpdateSignalsScope&) = delete;
 
+  // Just before the bootloader is entered: true when a signal came before; otherwise signals
+  // no longer break the update off.
+  static bool BreakOff() {
+    int Expected = Before;
+    return !FState.compare_exchange_strong(Expected, Entered);
+  }
+  // The signal that broke the update off; 0 when none did.
+  static int Signal() { return FState > 0 ? FState.load() : 0; }
+
  private:
   static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  static void OnSignal(int) {
+  // Before: no signal yet; Entered: the bootloader is being entered; else the signal's number.
+  static constexpr int Before = 0, Entered = -1;
+  static inline std::atomic<int> FState{Before};
+  static void OnSignal(int Number) {
+    int Expected = Before;
+    if (FState.compare_exchange_strong(Expected, Number) || Expected != Entered) return;
     static const char Text[] =
         "vdxctl: the firmware update is not broken off; it ends by itself within seconds\n";
     static volatile sig_atomic_t Told = 0;
@@ -145,6 +162,7 @@ int RunFirmware(const TCliOptions& Options) {
   TFirmwareUpdate::THooks Hooks;
   Hooks.Identify = [&S] { return S.IdentifyConnected() == exDone; };
   Hooks.GoOnWithoutBackup = [&Options](const std::string&) { return Options.NoBackup; };
+  Hooks.BreakOff = TUpdateSignalsScope::BreakOff;
   Hooks.OnStatus = Status;
   Hooks.OnNote = Status;
   TTransferProgress Progress;
@@ -160,6 +178,10 @@ int RunFirmware(const TCliOptions& Options) {
 
   TUpdateSignalsScope Signals;
   if (!Update.Run()) {
+    if (Update.StartResult() == srBrokenOff) {
+      PrintError(Update.Failure());
+      return exBrokenOff + TUpdateSignalsScope::Signal();
+    }
     if (Update.StartResult() != srNoBackup) {
       PrintError(WithFileName(Update.Failure(), AppDataFolder()));
       return exLinkFailed;

@@ -58,6 +58,29 @@ std::string CodePointText(wchar_t W) {
   return Buf;
 }
 
+// An argument as typed, for a message in the locale's character set: its characters as they
+// are, control characters escaped, bytes that are no text in the locale as \xHH.
+std::string TypedText(const std::string& Arg) {
+  std::string Text;
+  std::mbstate_t State{};
+  for (size_t At = 0; At < Arg.size();) {
+    wchar_t W = 0;
+    size_t N = std::mbrtowc(&W, Arg.data() + At, Arg.size() - At, &State);
+    const bool Valid = N != NoCharacter && N != Incomplete;
+    if (!Valid) State = {};
+    if (!Valid || N == 0) N = 1;
+    const auto Code = static_cast<unsigned long>(W);
+    if (!Valid)
+      Text += Escaped(static_cast<unsigned char>(Arg[At]));
+    else if (Code <= 0xFF && IsControl(static_cast<unsigned char>(Code)))
+      Text += Escaped(static_cast<unsigned char>(Code));
+    else
+      Text.append(Arg, At, N);
+    At += N;
+  }
+  return Text;
+}
+
 }  // namespace
 
 bool ArgumentToLatin1(const std::string& Arg, std::string& Latin1, std::string& Error) {
@@ -67,12 +90,12 @@ bool ArgumentToLatin1(const std::string& Arg, std::string& Latin1, std::string& 
     wchar_t W;
     const size_t N = std::mbrtowc(&W, Arg.data() + At, Arg.size() - At, &State);
     if (N == NoCharacter || N == Incomplete) {
-      Error = "'" + FileNameText(Arg) + "' is no text in the locale's character set " +
+      Error = "'" + TypedText(Arg) + "' is no text in the locale's character set " +
               nl_langinfo(CODESET);
       return false;
     }
     if (static_cast<unsigned long>(W) > 0xFF) {
-      Error = "the character " + CodePointText(W) + " in '" + FileNameText(Arg) +
+      Error = "the character " + CodePointText(W) + " in '" + TypedText(Arg) +
               "' has no ISO-8859-1 form";
       return false;
     }
@@ -118,8 +141,12 @@ void PrintLine(std::FILE* Out, const std::string& Latin1) {
   std::fprintf(Out, "%s\n", ShownText(Latin1).c_str());
 }
 
+void PrintLocaleError(const std::string& Text) {
+  std::fprintf(stderr, "vdxctl: %s\n", Text.c_str());
+}
+
 void PrintError(const std::string& Text, const std::vector<std::string>& Items) {
-  PrintLine(stderr, "vdxctl: " + Text);
+  PrintLocaleError(ShownText(Text));
   for (const auto& Item : Items) PrintLine(stderr, "  " + Item);
 }
 

@@ -10,7 +10,8 @@
 namespace vdx::cli {
 
 // An argument in the locale's character set as ISO-8859-1. False with Error naming the
-// character that has no ISO-8859-1 form, or saying that Arg is no text in the locale.
+// character that has no ISO-8859-1 form, or saying that Arg is no text in the locale; Error is
+// in the locale's character set (for PrintLocaleError) and quotes Arg as typed.
 bool ArgumentToLatin1(const std::string& Arg, std::string& Latin1, std::string& Error);
 
 // ISO-8859-1 text in the locale's character set, control characters kept (the terminal
@@ -30,6 +31,9 @@ std::string WithFileName(const std::string& Text, const std::string& FileName);
 
 // Writes ShownText(Latin1) and a line end to Out.
 void PrintLine(std::FILE* Out, const std::string& Latin1);
+
+// Prints "vdxctl: Text" on standard error for a Text already in the locale's character set.
+void PrintLocaleError(const std::string& Text);
 
 // Prints "vdxctl: Text" on standard error, then each of Items on an indented line.
 void PrintError(const std::string& Text, const std::vector<std::string>& Items = {});

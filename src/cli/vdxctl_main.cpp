@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     return AfterOutput(exDone);
   }
   if (const std::string Refusal = ArgumentsToLatin1(Options); !Refusal.empty()) {
-    PrintError(Refusal);
+    PrintLocaleError(Refusal);
     return exUsage;
   }
   struct TCommand {

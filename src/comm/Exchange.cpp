@@ -9,7 +9,18 @@ unsigned ExchangeTimeout(int TimeoutMs) {
   return TimeoutMs < 0 ? 3000u : static_cast<unsigned>(TimeoutMs);
 }
 
+bool IsCommandLineText(const std::string& Text) {
+  for (const char Ch : Text)
+    if (const auto C = static_cast<unsigned char>(Ch); C < 0x20 || C == 0x7F) return false;
+  return true;
+}
+
 namespace {
+
+// Whether Cmd is one command line, as the exchanges send it.
+bool IsOneCommandLine(const std::string& Cmd) {
+  return IsCommandLineText(Cmd.ends_with('\r') ? Cmd.substr(0, Cmd.size() - 1) : Cmd);
+}
 
 // Reads one character; false on a time-out.
 bool ReadChar(TComPort& Port, char& C) {
@@ -24,7 +35,7 @@ bool ReadChar(TComPort& Port, char& C) {
 bool ExchangeFullDuplex(TComPort* Port, const std::string& Cmd, const std::string& Echo,
                         const std::string& Prompt, std::string& Reply, int TimeoutMs) {
   Reply.clear();
-  if (!Port) return false;
+  if (!Port || !IsOneCommandLine(Cmd)) return false;
   bool Complete = false;
   try {
     Port->SetReadTimeouts(TComPort::NoLimit, 0, ExchangeTimeout(TimeoutMs));
@@ -59,7 +70,7 @@ bool ExchangeFullDuplex(TComPort* Port, const std::string& Cmd, const std::strin
 bool ExchangeHalfDuplex(TComPort* Port, const std::string& Cmd, const std::string& Echo,
                         const std::string& Prompt, std::string& Reply, int TimeoutMs) {
   Reply.clear();
-  if (!Port) return false;
+  if (!Port || !IsOneCommandLine(Cmd)) return false;
   bool TimedOut = false, PromptSeen = false;
   try {
     Port->SetReadTimeouts(TComPort::NoLimit, 0, ExchangeTimeout(TimeoutMs));
@@ -104,8 +115,8 @@ bool WaitForText(TComPort* Port, const std::string& StartText, const std::string
   if (!Port) return false;
   bool StartSeen = StartText.empty(), EndSeen = EndText.empty();
   try {
-    Port->SetReadTimeouts(IntervalMs < 0 ? TComPort::NoLimit : static_cast<uint32_t>(IntervalMs),
-                          0, static_cast<uint32_t>(TotalMs < 0 ? 0 : TotalMs));
+    Port->SetReadTimeouts(IntervalMs < 0 ? TComPort::NoLimit : static_cast<uint32_t>(IntervalMs), 0,
+                          static_cast<uint32_t>(TotalMs < 0 ? 0 : TotalMs));
     if (!Port->Connected()) return false;
     Port->PurgeBuffers(true, false);
     std::string Scan;

@@ -16,6 +16,13 @@ constexpr size_t MaxReplySize = 1 << 20;
 // Per-character wait of an exchange: TimeoutMs, or 3000 ms when negative.
 unsigned ExchangeTimeout(int TimeoutMs);
 
+// Whether Text may go into a command line as its name or an argument: no control character
+// (below 0x20, or DEL), which could end the line early and start another command there.
+bool IsCommandLineText(const std::string& Text);
+
+// Both exchanges send a command only when it is one line: text as IsCommandLineText takes it,
+// with at most the CR that ends it; anything else fails at once with nothing sent.
+
 // Full-duplex line: the module echoes as it receives. On success Reply is Echo followed by all
 // received after it up to and including Prompt; on failure Reply is empty.
 bool ExchangeFullDuplex(TComPort* Port, const std::string& Cmd, const std::string& Echo,

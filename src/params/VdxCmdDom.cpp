@@ -165,7 +165,7 @@ bool TVDXCmdDOM::LoadModule(const std::string& FileName, const std::string& Id) 
   }
   for (xmlNodePtr E : xml::ChildElements(Remote, "RCmd"))
     FRemoteCtrlList->Add(Reader.ReadRemote(E));
-  FLoadedModule = NodeText(Modul);
+  FLoadedModule = ReplacedFile(FileName) + '\0' + NodeText(Modul);
   return true;
 }
 
@@ -222,6 +222,7 @@ bool TVDXCmdDOM::SaveModule(const std::string& FileName, const std::string& Id) 
     Section = xml::AppendElement(Modul, "RemoteCtrl");
     for (int I = 0; I < FRemoteCtrlList->Count(); ++I)
       if (auto* Cmd = FRemoteCtrlList->Items(I)) WriteRemoteElement(Section, *Cmd);
+    return true;
   });
 }
 
@@ -232,41 +233,75 @@ bool TVDXCmdDOM::SaveLoadedModule(const std::string& FileName, const std::string
     FLastError = "no parameter list to save the values of";
     return false;
   }
-  const TDoc Source(xmlReadMemory(LoadedModule.data(), static_cast<int>(LoadedModule.size()),
-                                  nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS));
+  const std::string NoMatch = "module \"" + Id +
+                              "\" not saved: its parameters no longer match the module as "
+                              "it was loaded";
+  // The record: the file the module came from, a NUL, then its element.
+  const size_t Split = LoadedModule.find('\0');
+  const std::string Element = LoadedModule.substr(Split == std::string::npos ? 0 : Split + 1);
+  const TDoc Source(xmlReadMemory(Element.data(), static_cast<int>(Element.size()), nullptr,
+                                  "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS));
   xmlNodePtr Loaded = Source ? xmlDocGetRootElement(Source.get()) : nullptr;
-  if (!Loaded || !WriteValuesInto(Loaded)) {
-    FLastError = "module \"" + Id +
-                 "\" not saved: its parameters no longer match the module as "
-                 "it was loaded";
+  std::vector<TLoadedValues> Values;
+  if (!Loaded || !PairWithList(Loaded, Values) || !WriteChangesInto(Loaded, Values)) {
+    FLastError = NoMatch;
     return false;
   }
+  const bool SameFile =
+      Split != std::string::npos && ReplacedFile(FileName) == LoadedModule.substr(0, Split);
   return SaveInto(FileName, Id, [&](xmlNodePtr Modul) {
-    // The element as it was loaded, with every attribute and child, replaces the old one.
+    // Back into the file it came from, the module as the file holds it now (an existing element
+    // has its ID) takes only the values changed here: what another save changed since stays.
+    if (SameFile && Modul->properties) {
+      if (WriteChangesInto(Modul, Values)) return true;
+      FLastError = NoMatch;
+      return false;
+    }
+    // Elsewhere the element as it was loaded, with every attribute and child, replaces the old
+    // one.
     xml::RemoveChildren(Modul);
     xmlFreePropList(Modul->properties);
     Modul->properties = xmlCopyPropList(Modul, Loaded->properties);
     xmlAddChildList(Modul, xmlDocCopyNodeList(Modul->doc, Loaded->children));
+    return true;
   });
 }
 
-bool TVDXCmdDOM::WriteValuesInto(xmlNodePtr Modul) {
+bool TVDXCmdDOM::PairWithList(xmlNodePtr Modul, std::vector<TLoadedValues>& Values) const {
   // Read again as LoadModule read it, so that its entries pair up with the list's in order.
   TVdxElementReader Reader;
-  int I = 0;
+  Values.clear();
   if (xmlNodePtr Commands = xml::FirstDescendant(Modul, "Commands"))
     for (xmlNodePtr E : xml::ChildElements(Commands, "CCmd")) {
-      const auto Loaded = Reader.ReadParam(E);
+      auto Loaded = Reader.ReadParam(E);
       if (!Loaded || (Loaded->GCode & gbXAVO)) continue;
-      const auto* Now = dynamic_cast<const TModCtrlCommand*>(FCmdList->Objects(I++));
+      const auto* Now =
+          dynamic_cast<const TModCtrlCommand*>(FCmdList->Objects(static_cast<int>(Values.size())));
       if (!Now || Now->Name != Loaded->Name || typeid(*Now) != typeid(*Loaded)) return false;
-      WriteChangedValues(E, *Loaded, *Now);
+      Values.push_back({std::move(Loaded), Now});
     }
-  return I == FCmdList->Count();
+  return static_cast<int>(Values.size()) == FCmdList->Count();
+}
+
+bool TVDXCmdDOM::WriteChangesInto(xmlNodePtr Modul, const std::vector<TLoadedValues>& Values) {
+  // The "CCmd" elements are matched in order by name and class; others in between (maker-only
+  // parameters, control commands) are passed over.
+  TVdxElementReader Reader;
+  size_t Next = 0;
+  if (xmlNodePtr Commands = xml::FirstDescendant(Modul, "Commands"))
+    for (xmlNodePtr E : xml::ChildElements(Commands, "CCmd")) {
+      if (Next == Values.size()) break;
+      const TLoadedValues& V = Values[Next];
+      const auto Cmd = Reader.ReadParam(E);
+      if (!Cmd || Cmd->Name != V.Loaded->Name || typeid(*Cmd) != typeid(*V.Loaded)) continue;
+      WriteChangedValues(E, *V.Loaded, *V.Now);
+      ++Next;
+    }
+  return Next == Values.size();
 }
 
 bool TVDXCmdDOM::SaveInto(const std::string& FileName, const std::string& Id,
-                          const TVdxFileReader::TModuleFiller& Fill) {
+                          const std::function<bool(xmlNodePtr Modul)>& Fill) {
   // Held from before the file is read until its new text is in place: an update running beside
   // this one waits, then reads what this one wrote.
   TFileLock Lock;
@@ -280,8 +315,10 @@ bool TVDXCmdDOM::SaveInto(const std::string& FileName, const std::string& Id,
     return false;
   }
   std::string Text;
-  return File.WriteWithModule(Id, Fill, Text, FLastError) &&
-         WriteFileAtomically(FileName, Text, FLastError, xml::MaxXmlFileSize);
+  bool Filled = true;
+  return File.WriteWithModule(
+             Id, [&](xmlNodePtr Modul) { Filled = Fill(Modul); }, Text, FLastError) &&
+         Filled && WriteFileAtomically(FileName, Text, FLastError, xml::MaxXmlFileSize);
 }
 
 }  // namespace vdx

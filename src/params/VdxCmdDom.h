@@ -5,12 +5,14 @@
 #include <libxml/tree.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vdx {
 
 class TModCommandList;
+class TModCtrlCommand;
 class TModProcessData;
 class TModStatusInfoData;
 class TModRemoteCtrlCommandList;
@@ -62,8 +64,8 @@ class TVDXCmdDOM : public TXMLBaseDOM {
   // Replaces the four lists by module Id's command lists (X.A.VO. parameters are dropped).
   // True only when the module's remote-control section exists.
   bool LoadModule(const std::string& FileName, const std::string& Id);
-  // The "Modul" element the last successful LoadModule read, as XML text, for
-  // SaveLoadedModule; empty otherwise.
+  // What the last successful LoadModule read, for SaveLoadedModule: the file it came from (links
+  // followed) and its "Modul" element as XML text; empty otherwise.
   const std::string& LoadedModule() const { return FLoadedModule; }
   // Writes module Id's stored values into the parameter list; names the list lacks go to
   // ErrList. No change events.
@@ -76,19 +78,29 @@ class TVDXCmdDOM : public TXMLBaseDOM {
   bool SaveModule(const std::string& FileName, const std::string& Id);
   // Stores module Id as LoadedModule (text of LoadedModule()) holds it, with only the values of
   // the parameter list changed: the elements loading skipped (maker-only parameters, control
-  // commands, empty or unknown elements) stay as they are. Needs the parameter list that was
-  // loaded with it; fails when the list no longer pairs up with the element. Otherwise as
-  // SaveModule.
+  // commands, empty or unknown elements) stay as they are. Into the file it came from, the
+  // changed values go into the module as the file holds it at the time of the save, so that a
+  // change another program saved meanwhile stays. Needs the parameter list that was loaded with
+  // it; fails when the list no longer pairs up with the element. Otherwise as SaveModule.
   bool SaveLoadedModule(const std::string& FileName, const std::string& Id,
                         const std::string& LoadedModule);
 
  private:
-  // Writes the parameter list's values that differ from the element's into the "CCmd" elements
-  // of Modul they were loaded from; false when the list does not pair up with them.
-  bool WriteValuesInto(xmlNodePtr Modul);
-  // The locked read-modify-write of FileName with module Id filled by Fill.
+  // A parameter as the loaded element held it, and the list's command it became.
+  struct TLoadedValues {
+    std::unique_ptr<TModCtrlCommand> Loaded;
+    const TModCtrlCommand* Now;
+  };
+  // The "CCmd" elements of Modul paired in order with the parameter list; false when they do
+  // not pair up.
+  bool PairWithList(xmlNodePtr Modul, std::vector<TLoadedValues>& Values) const;
+  // Writes each parameter's values that differ from the loaded ones into its "CCmd" element of
+  // Modul; false when one has none there.
+  static bool WriteChangesInto(xmlNodePtr Modul, const std::vector<TLoadedValues>& Values);
+  // The locked read-modify-write of FileName with module Id filled by Fill; when Fill returns
+  // false (with the reason in LastError), the file stays as it was.
   bool SaveInto(const std::string& FileName, const std::string& Id,
-                const std::function<void(xmlNodePtr Modul)>& Fill);
+                const std::function<bool(xmlNodePtr Modul)>& Fill);
 
   std::string FLoadedModule;
 

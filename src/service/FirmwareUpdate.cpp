@@ -108,6 +108,10 @@ TStartResult TFirmwareUpdate::Start() {
     IdentifyModule();
   }
   if (!BackUp()) return Started(srNoBackup);
+  if (FHooks.BreakOff && FHooks.BreakOff()) {
+    Fail("The firmware update was broken off; nothing was sent to the bootloader.", mwApplication);
+    return Started(srBrokenOff);
+  }
   Status("starting!");
   if (!FProt.BootloaderStep(bsStart)) {
     Fail(FProt.PortOpen() ? StartFailedText : LinkLostText, mwUnknown);
@@ -193,8 +197,7 @@ bool TFirmwareUpdate::Restore() {
     return false;
   }
   const uint8_t Result = RestoreParameterBackup(FProt, FBackup.FileName);
-  FRestoreText =
-      RestoreMessage(Result, FBackup.FileName, FProt.FileError(), FProt.ImportReport());
+  FRestoreText = RestoreMessage(Result, FBackup.FileName, FProt.FileError(), FProt.ImportReport());
   return Result == irDone && FProt.ImportReport().Complete();
 }
 

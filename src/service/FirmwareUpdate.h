@@ -33,6 +33,7 @@ enum TStartResult {
   srNoBackup,      // the backup failed and the user did not go on without it
   srNotEntered,    // the bootloader did not answer "BOOTLOADER"
   srNoModule,      // neither an application nor a bootloader answered
+  srBrokenOff,     // BreakOff asked to stop before the bootloader was entered
 };
 
 class TFirmwareUpdate {
@@ -44,6 +45,10 @@ class TFirmwareUpdate {
     // Asked with the reason when no parameter backup could be made; true updates without one.
     // Default: false, the update does not start.
     std::function<bool(const std::string& Reason)> GoOnWithoutBackup;
+    // Asked once, after the backup and just before the bootloader is entered: true stops the
+    // update there, with nothing sent to the bootloader. From then on the update is not
+    // stopped. Default: it goes on.
+    std::function<bool()> BreakOff;
     // Step texts: "starting!", "erasing!", "programming!", "Ready!".
     std::function<void(const std::string& Text)> OnStatus;
     // What became of the parameter backup, or that the module was found in its bootloader.

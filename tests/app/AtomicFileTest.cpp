@@ -56,14 +56,32 @@ TEST(AtomicFile, PlantedNamesDoNotBlockTheWrite) {
 
 TEST(AtomicFile, AFailedWriteLeavesNothingBehind) {
   testing::TTempFolder Dir;
-  // A folder where the file should be: the rename fails, even for root.
+  // A folder where the file should be: refused, even for root.
   const std::string File = Dir / "m.vdx";
   fs::create_directory(File);
   std::string Error;
   EXPECT_FALSE(WriteFileAtomically(File, "new", Error));
-  EXPECT_EQ(Error, "cannot write " + File + ": Is a directory");
+  EXPECT_EQ(Error, File + " is not a regular file");
   EXPECT_TRUE(fs::is_directory(File));
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 1);
+}
+
+// A FIFO or a device (here a FIFO, also behind a link) stays what it is: a write would turn it
+// into a plain file.
+TEST(AtomicFile, OnlyARegularFileIsReplaced) {
+  testing::TTempFolder Dir;
+  const std::string Fifo = Dir / "fifo.par", Link = Dir / "link.par";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  fs::create_symlink("fifo.par", Link);
+  for (const std::string& Path : {Fifo, Link}) {
+    std::string Error;
+    EXPECT_FALSE(CanReplaceFile(Path, Error)) << Path;
+    EXPECT_FALSE(WriteFileAtomically(Path, "new", Error)) << Path;
+    EXPECT_EQ(Error, Path + " is not a regular file");
+  }
+  EXPECT_TRUE(fs::is_fifo(Fifo));
+  EXPECT_TRUE(fs::is_symlink(Link));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 2);
 }
 
 TEST(AtomicFile, TextOverTheReadersLimitIsNotWritten) {

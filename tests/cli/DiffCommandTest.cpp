@@ -119,6 +119,11 @@ TEST_F(DiffCommandTest, RefusalsHaveTheirExitCodes) {
   std::ofstream(File("other.vdx"), std::ios::binary) << Text;
   std::ofstream(File("other.par"), std::ios::binary)
       << "KV99X, V1, SN1, 2026\r\n##\r\nRA 5\r\n##\r\n";
+  // The module's own data and the other module's, in one file.
+  const size_t Begin = Text.find("<Modul "), End = Text.find("</Modul>") + 8;
+  std::string Both = testing::FileText(File("own.vdx"));
+  Both.insert(Both.find("</Modul>") + 8, "\n" + Text.substr(Begin, End - Begin));
+  std::ofstream(File("both.vdx"), std::ios::binary) << Both;
 
   const struct {
     std::string Args;
@@ -133,6 +138,11 @@ TEST_F(DiffCommandTest, RefusalsHaveTheirExitCodes) {
        "name the file's module to compare with --module ID:\n  KV20OTHER, V1, SN1, 2026"},
       {"diff " + File("other.par"), 1, "holds parameters of module KV99X, V1, SN1, 2026"},
       {"diff --module kv20other,\\ v1,\\ sn1,\\ 2026 " + File("other.vdx"), 0, ""},
+      // --module is checked also when the file holds the module's own data.
+      {"diff --module NOPE " + File("own.vdx"), 2, "no module NOPE in " + File("own.vdx")},
+      {"diff --module NOPE " + File("both.vdx"), 2, "no module NOPE in " + File("both.vdx")},
+      {"diff --module KV20OTHER,\\ V1,\\ SN1,\\ 2026 " + File("both.vdx"), 2,
+       " holds data for the identified module " + M.IdText() + ", which are taken"},
   };
   for (const auto& C : Cases) {
     const TRun R = Run(At9600() + C.Args);

@@ -44,12 +44,16 @@ TEST_F(EncodingTest, CharactersWithoutLatin1FormAreRefusedByName) {
   sim::TModuleSim& M = ColourModule();
   M.ClearReceivedCommands();
   const std::string Euro = "\xE2\x82\xAC";
-  for (const std::string& Args : {"set FARBE 'Gr" + Euro + "n'", "get '" + Euro + "'",
-                                  "import " + File("a.vdx") + " --module '" + Euro + "'"}) {
+  // The argument is quoted as typed, its control characters escaped.
+  const std::pair<std::string, std::string> Cases[] = {
+      {"set FARBE 'Gr" + Euro + "n'", "Gr" + Euro + "n"},
+      {"get '" + Euro + "'", Euro},
+      {"import " + File("a.vdx") + " --module '" + Euro + "'", Euro},
+      {"set FARBE \"$(printf 'a\\t" + Euro + "')\"", "a\\t" + Euro}};
+  for (const auto& [Args, Typed] : Cases) {
     const TRun R = Run(At9600() + Args);
     EXPECT_EQ(R.Exit, 2) << Args;
-    EXPECT_NE(R.Err.find("the character U+20AC in '"), std::string::npos) << R.Err;
-    EXPECT_NE(R.Err.find("' has no ISO-8859-1 form"), std::string::npos) << R.Err;
+    EXPECT_EQ(R.Err, "vdxctl: the character U+20AC in '" + Typed + "' has no ISO-8859-1 form\n");
   }
   EXPECT_EQ(M.ReceivedCommands(), std::vector<std::string>{});  // refused before the port
 }
@@ -134,7 +138,9 @@ TEST_F(EncodingTest, ControlCharactersAndTheCLocaleAreEscaped) {
   R = Run("offline " + File("odd.vdx") + " --set FARBE '" + GruenUtf8 + "' --save-as " +
           File("x.vdx"));
   EXPECT_EQ(R.Exit, 2);
-  EXPECT_NE(R.Err.find("is no text in the locale's character set"), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("'Gr\\xC3\\xBCn' is no text in the locale's character set"),
+            std::string::npos)
+      << R.Err;
 }
 
 }  // namespace

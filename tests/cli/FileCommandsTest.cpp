@@ -1,4 +1,6 @@
 // vdxctl export and import against virtual modules.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -145,17 +147,29 @@ TEST_F(FileCommandsTest, ImportOfAVdxFileWithoutTheModuleNeedsModule) {
             "vdxctl: no module kv20nope in " + Vdx + "; it holds:\n  " + Rich.IdText() + "\n");
   EXPECT_EQ(Values(*Basic), BasicBefore);
 
+  // Also for the module whose data the file holds, --module must name one of its modules.
+  Rich.ClearReceivedCommands();
+  R = Run(At9600() + "import " + Vdx + " --module kv20nope");
+  EXPECT_EQ(R.Exit, 2);
+  EXPECT_EQ(R.Err,
+            "vdxctl: no module kv20nope in " + Vdx + "; it holds:\n  " + Rich.IdText() + "\n");
+  EXPECT_EQ(ReceivedWrites(), std::vector<std::string>{});
+
   // Letter case does not matter; the names the module lacks are a warning.
   std::string Id = Rich.IdText();
   for (char& C : Id) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
   R = Run(At9600(*Basic) + "import " + Vdx + " --module" + Quoted(Id));
   EXPECT_EQ(R.Exit, 0) << R.Err;
-  EXPECT_TRUE(R.Err.starts_with("vdxctl: The commands ")) << R.Err;
-  EXPECT_TRUE(R.Err.ends_with("\n are not valid!\n")) << R.Err;
-  for (const char* Lacking : {"\nMODE\n", "\nKP\n", "\nCCV\n"})
-    EXPECT_NE(R.Err.find(Lacking), std::string::npos) << Lacking << R.Err;
-  for (const char* Known : {"\nRA\n", " RA\n", "\nDIR\n", "\nCC\n"})
-    EXPECT_EQ(R.Err.find(Known), std::string::npos) << Known << R.Err;
+  // One line, the names separated by commas.
+  const std::string Head = "vdxctl: The commands ", Tail = " are not valid!\n";
+  ASSERT_TRUE(R.Err.starts_with(Head) && R.Err.ends_with(Tail)) << R.Err;
+  const std::string Names =
+      ", " + R.Err.substr(Head.size(), R.Err.size() - Head.size() - Tail.size()) + ",";
+  EXPECT_EQ(Names.find('\n'), std::string::npos) << R.Err;
+  for (const char* Lacking : {"MODE", "KP", "CCV"})
+    EXPECT_NE(Names.find(", " + std::string(Lacking) + ","), std::string::npos) << R.Err;
+  for (const char* Known : {"RA", "DIR", "CC"})
+    EXPECT_EQ(Names.find(", " + std::string(Known) + ","), std::string::npos) << R.Err;
   for (const char* Name : {"RA", "CURRENT", "DIR", "CC:3"})
     EXPECT_EQ(Basic->ParameterValue(Name), Rich.ParameterValue(Name)) << Name;
 }
@@ -175,7 +189,7 @@ TEST_F(FileCommandsTest, ImportOfAParFileForAnotherModuleNeedsForce) {
 
   R = Run(At9600(*Basic) + "import --force " + Par);
   EXPECT_EQ(R.Exit, 0) << R.Err;
-  EXPECT_TRUE(R.Err.starts_with("vdxctl: The commands MODE\n")) << R.Err;
+  EXPECT_TRUE(R.Err.starts_with("vdxctl: The commands MODE, ")) << R.Err;
   EXPECT_EQ(Basic->ParameterValue("RA"), "1234");
   EXPECT_EQ(Basic->ParameterValue("CURRENT"), "2000");
 }
@@ -271,14 +285,21 @@ TEST_F(FileCommandsTest, ImportNamesEveryValueTheModuleDidNotTake) {
     std::function<void()> Fault;
     std::vector<std::string> Lines;
   } const Cases[] = {
-      {"set.vdx", [] {}, {"The module did not take the values of: RA (it reads back other values)"}},
-      {"set.par", [] {}, {"The module did not take the values of: RA (it reads back other values)"}},
-      {"set.vdx", [&] { M.SetFault(sim::TSimFault::RefuseWrites); },
+      {"set.vdx",
+       [] {},
+       {"The module did not take the values of: RA (it reads back other values)"}},
+      {"set.par",
+       [] {},
+       {"The module did not take the values of: RA (it reads back other values)"}},
+      {"set.vdx",
+       [&] { M.SetFault(sim::TSimFault::RefuseWrites); },
        {"The module refused or did not answer: "}},
-      {"set.par", [&] { M.SetFault(sim::TSimFault::RefuseWrites); },
+      {"set.par",
+       [&] { M.SetFault(sim::TSimFault::RefuseWrites); },
        {"The module refused or did not answer: "}},
       // Last: the module hangs up at its ramp down time and is gone.
-      {"set.vdx", [&] { M.SetDropAt("RD "); },
+      {"set.vdx",
+       [&] { M.SetDropAt("RD "); },
        {"The link to the module was lost during the import.", "Not written: RD, "}},
   };
   for (const auto& C : Cases) {
@@ -319,10 +340,14 @@ TEST_F(FileCommandsTest, FilesAreCheckedBeforeThePort) {
   sim::TModuleSim& M = Module();
   std::filesystem::create_directory(File("dir.vdx"));
   std::ofstream(File("junk.vdx")) << "not XML";
+  // An export never turns a FIFO (or a device) into a plain file, also not through a link.
+  ASSERT_EQ(mkfifo(File("fifo.par").c_str(), 0600), 0);
+  std::filesystem::create_symlink("fifo.par", File("link.par"));
   for (const std::string& Args :
        {"export " + File("dir.vdx"), "export " + File("junk.vdx"), "import " + File("dir.vdx"),
         "diff " + File("dir.vdx"), "import " + File("missing.par"),
-        "firmware --yes " + File("dir.vdx")}) {
+        "firmware --yes " + File("dir.vdx"), "export --yes " + File("fifo.par"),
+        "export --yes " + File("link.par")}) {
     M.ClearReceivedCommands();
     const TRun R = Run(At9600() + Args);
     EXPECT_EQ(R.Exit, 3) << Args << ": " << R.Err;
@@ -330,6 +355,8 @@ TEST_F(FileCommandsTest, FilesAreCheckedBeforeThePort) {
     EXPECT_EQ(M.ReceivedCommands(), std::vector<std::string>{}) << Args;
   }
   EXPECT_EQ(testing::FileText(File("junk.vdx")), "not XML");
+  EXPECT_TRUE(std::filesystem::is_fifo(File("fifo.par")));
+  EXPECT_TRUE(std::filesystem::is_symlink(File("link.par")));
 }
 
 }  // namespace

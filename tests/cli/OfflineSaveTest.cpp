@@ -2,6 +2,7 @@
 // does not show, and two runs saving into one file at the same time lose nothing.
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "VdxctlFixture.h"
 #include "comm/ModCommandLists.h"
@@ -23,6 +24,8 @@ std::string ModuleElement(const std::string& Id, int Ra) {
          "<Para Val=\"" +
          std::to_string(Ra) +
          "\"/></CCmd>"
+         "<CCmd Name=\"RD\" Type=\"2\" AType=\"3\" VType=\"1\" GCode=\"36\" Min=\"0\" Max=\"9999\">"
+         "<Para Val=\"0\"/></CCmd>"
          "<CCmd Name=\"SECRET\" Type=\"2\" AType=\"3\" GCode=\"64\"><Para Val=\"7\"/></CCmd>"
          "<CCmd Name=\"SAVE\" Type=\"4\" AType=\"3\" GCode=\"36\"><Para/></CCmd>"
          "</Commands><RemoteCtrl/></Modul>";
@@ -33,13 +36,14 @@ std::string FileOf(const std::string& Modules) {
          Modules + "</Xavo-ModulCmdList>\n";
 }
 
-// RA of module Id in File, read back through the command list reader; -1 when it cannot be.
-int RaOf(const std::string& File, const std::string& Id) {
+// Parameter Name of module Id in File, read back through the command list reader; -1 when it
+// cannot be.
+int ValueOf(const std::string& File, const std::string& Id, const std::string& Name = "RA") {
   TModCommandSet Set;
   TVDXCmdDOM Dom(&Set.CmdList, &Set.ProcessData, &Set.StatusInfo, &Set.RemoteCtrlList);
   if (!Dom.LoadModule(File, Id)) return -1;
-  const auto* Ra = dynamic_cast<const TModNumParaCmd*>(Set.CmdList.FindCtrl("RA"));
-  return Ra ? Ra->Val : -1;
+  const auto* Cmd = dynamic_cast<const TModNumParaCmd*>(Set.CmdList.FindCtrl(Name));
+  return Cmd ? Cmd->Val : -1;
 }
 
 using OfflineSaveTest = testing::VdxctlTest;
@@ -58,25 +62,34 @@ TEST_F(OfflineSaveTest, SavedModuleKeepsMakerParametersAndControlCommands) {
       << Saved;
   EXPECT_NE(Saved.find("<Para Val=\"250\"/>"), std::string::npos) << Saved;
   EXPECT_EQ(Saved.find("\"100\""), std::string::npos) << Saved;
-  EXPECT_EQ(RaOf(Out, "M1"), 250);
+  EXPECT_EQ(ValueOf(Out, "M1"), 250);
 }
 
+// Each run loads the file, changes one value and saves into the file it loaded, both at once:
+// two modules, or two parameters of one module.
 TEST_F(OfflineSaveTest, TwoRunsSavingIntoOneFileLoseNothing) {
+  struct TChange {
+    std::string Id, Name;
+  };
+  const std::pair<TChange, TChange> Cases[] = {{{"A", "RA"}, {"B", "RA"}},
+                                               {{"A", "RA"}, {"A", "RD"}}};
   const std::string File = (FDir / "shared.vdx").string();
-  WriteText(File, FileOf(ModuleElement("A", 0) + ModuleElement("B", 0)));
   const std::string Vdxctl = testing::BinDir() + "/vdxctl";
-  for (int Round = 1; Round <= 20; ++Round) {
-    SCOPED_TRACE(Round);
-    // Both read the file, change their own module and replace the file, at the same time.
-    auto Save = [&](const char* Id, int Ra) {
-      return Vdxctl + " offline " + File + " --module " + Id + " --set RA " + std::to_string(Ra) +
-             " --save-as " + File + " --yes >/dev/null";
-    };
-    const std::string Both =
-        Save("A", Round) + " & A=$!; " + Save("B", 100 + Round) + " & B=$!; wait $A && wait $B";
-    ASSERT_EQ(std::system(Both.c_str()), 0);
-    EXPECT_EQ(RaOf(File, "A"), Round);
-    EXPECT_EQ(RaOf(File, "B"), 100 + Round);
+  for (const auto& [First, Second] : Cases) {
+    SCOPED_TRACE(Second.Id + " " + Second.Name);
+    WriteText(File, FileOf(ModuleElement("A", 0) + ModuleElement("B", 0)));
+    for (int Round = 1; Round <= 20; ++Round) {
+      SCOPED_TRACE(Round);
+      auto Save = [&](const TChange& C, int Value) {
+        return Vdxctl + " offline " + File + " --module " + C.Id + " --set " + C.Name + " " +
+               std::to_string(Value) + " --save-as " + File + " --yes >/dev/null";
+      };
+      const std::string Both = Save(First, Round) + " & A=$!; " + Save(Second, 100 + Round) +
+                               " & B=$!; wait $A && wait $B";
+      ASSERT_EQ(std::system(Both.c_str()), 0);
+      EXPECT_EQ(ValueOf(File, First.Id, First.Name), Round);
+      EXPECT_EQ(ValueOf(File, Second.Id, Second.Name), 100 + Round);
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 // vdxctl firmware and terminal against the virtual module.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <thread>
 
 #include "SimLink.h"
@@ -151,6 +155,53 @@ TEST_F(VdxctlTest, FirmwareFinishesAnUpdateLeftInTheBootloader) {
     EXPECT_EQ(L.Module.CurrentBaudRate(), C.Bps);
     EXPECT_EQ(
         Run("identify --port " + L.Module.SlavePath() + (C.Half ? " --half-duplex" : "")).Exit, 0);
+  }
+}
+
+// Ctrl-C while the module is identified and backed up breaks the update off before the
+// bootloader hears anything; once the bootloader is entered, Ctrl-C does not break it off.
+TEST_F(VdxctlTest, CtrlCBreaksOffAFirmwareUpdateOnlyBeforeTheBootloader) {
+  const struct {
+    const char* SignalAt;
+    int Exit;
+    bool Bootloader;
+    std::string Said;
+  } Cases[] = {
+      {"ID\r", 130, false,
+       "vdxctl: The firmware update was broken off; nothing was sent to the bootloader. The "
+       "module runs its application.\n"},
+      {"BOOTLOADER\r", 0, true,
+       "vdxctl: the firmware update is not broken off; it ends by itself within seconds\n"},
+  };
+  sim::TModuleSim& M = Module();
+  const std::string Err = (FDir / "err").string();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.SignalAt);
+    M.ClearReceivedCommands();
+    const std::string Vdxctl = BinDir() + "/vdxctl", Port = M.SlavePath(), Image = FirmwareFile();
+    const char* const Argv[] = {Vdxctl.c_str(), "firmware",   Image.c_str(),
+                                "--yes",        "--baud",     "9600",
+                                "--port",       Port.c_str(), nullptr};
+    posix_spawn_file_actions_t Files;
+    posix_spawn_file_actions_init(&Files);
+    posix_spawn_file_actions_addopen(&Files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&Files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Files, STDERR_FILENO, Err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t Pid = 0;
+    ASSERT_EQ(posix_spawn(&Pid, Argv[0], &Files, nullptr, const_cast<char* const*>(Argv), environ),
+              0);
+    posix_spawn_file_actions_destroy(&Files);
+    for (int I = 0; I < 2000 && !Heard(M, C.SignalAt); ++I)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(Pid, SIGINT);
+    int Status = 0;
+    ASSERT_EQ(waitpid(Pid, &Status, 0), Pid);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), C.Exit);
+    EXPECT_NE(FileText(Err).find(C.Said), std::string::npos) << FileText(Err);
+    EXPECT_EQ(Heard(M, "BOOTLOADER\r"), C.Bootloader);
+    EXPECT_EQ(Run("identify" + At9600()).Exit, 0);
   }
 }
 

@@ -9,20 +9,18 @@ using testing::TRun;
 using testing::VdxctlTest;
 
 TEST_F(VdxctlTest, UsageErrorsExitWithTwo) {
-  for (const char* Args : {"", "--bogus identify", "--baud 1234 identify", "--port",
-                           "--port COM1 password", "--baud 9600 --switch-to 57600 identify",
-                           "frobnicate", "--port COM1 get", "--port COM1 get RA MAX",
-                           "--port COM1 set", "--port COM1 save now", "--port COM1 remote",
-                           "--port COM1 remote flip", "--port COM1 remote din 256",
-                           "--port COM1 remote din low", "--port COM1 remote ain",
-                           "--port COM1 remote ain 1 high",
-                           // File commands: names, extensions and options that do not fit.
-                           "--port COM1 export", "--port COM1 export a.txt",
-                           "--port COM1 export a.VDX", "--port COM1 import a.vdx --force",
-                           "--port COM1 import a.par --module X", "--port COM1 identify --yes",
-                           "--port COM1 get RA --force", "offline a.vdx --port COM1",
-                           "offline a.par", "offline a.vdx --set RA 5", "offline a.vdx --set RA",
-                           "offline a.vdx --set RA 5 --save-as b.par", "offline a.vdx --module"}) {
+  for (const char* Args :
+       {"", "--bogus identify", "--baud 1234 identify", "--port", "--port COM1 password",
+        "--baud 9600 --switch-to 57600 identify", "frobnicate", "--port COM1 get",
+        "--port COM1 get RA MAX", "--port COM1 set", "--port COM1 save now", "--port COM1 remote",
+        "--port COM1 remote flip", "--port COM1 remote din 256", "--port COM1 remote din low",
+        "--port COM1 remote ain", "--port COM1 remote ain 1 high",
+        // File commands: names, extensions and options that do not fit.
+        "--port COM1 export", "--port COM1 export a.txt", "--port COM1 export a.VDX",
+        "--port COM1 import a.vdx --force", "--port COM1 import a.par --module X",
+        "--port COM1 identify --yes", "--port COM1 get RA --force", "offline a.vdx --port COM1",
+        "offline a.par", "offline a.vdx --set RA 5", "offline a.vdx --set RA",
+        "offline a.vdx --set RA 5 --save-as b.par", "offline a.vdx --module"}) {
     const TRun R = Run(Args);
     EXPECT_EQ(R.Exit, 2) << Args;
     EXPECT_NE(R.Err.find("vdxctl: "), std::string::npos) << Args;
@@ -77,8 +75,8 @@ TEST_F(VdxctlTest, ReadoutFallsBackToTheDescriptionFile) {
   const fs::path Rdd = FDir / "KV20DEMO.rdd";
   const std::string Identify = "--baud 9600 --rdd-dir " + FDir.string() + Port() + "identify";
   const std::string NoFile =
-      "vdxctl: the module's readout failed and there is no file KV20DEMO.rdd in " +
-      FDir.string() + " to describe it\n";
+      "vdxctl: the module's readout failed and there is no file KV20DEMO.rdd in " + FDir.string() +
+      " to describe it\n";
 
   TRun R = Run(Identify);
   EXPECT_EQ(R.Exit, 1);
@@ -90,7 +88,9 @@ TEST_F(VdxctlTest, ReadoutFallsBackToTheDescriptionFile) {
   EXPECT_EQ(R.Err, NoFile);
   fs::remove(Rdd);
 
-  std::ofstream(Rdd) << "just text\n" << R"(3\3\DUMMY\\\1\0\0)" << "\n";  // type 3 makes none
+  std::ofstream(Rdd) << "just text\n"
+                     << R"(3\3\DUMMY\\\1\0\0)"
+                     << "\n";  // type 3 makes none
   R = Run(Identify);
   EXPECT_EQ(R.Exit, 1);
   EXPECT_EQ(R.Err, "vdxctl: the module's readout failed and KV20DEMO.rdd in " + FDir.string() +
@@ -157,6 +157,22 @@ TEST_F(VdxctlTest, PasswordAndWireTrace) {
   EXPECT_EQ(R.Out, "password not accepted\n");
 }
 
+// A CR in a password would make the module run what follows it as a command of its own.
+TEST_F(VdxctlTest, PasswordWithControlCharactersIsNotSent) {
+  sim::TModuleSim& M = Module();
+  M.SetParameterValue("RA", "1234");
+  // The shell's printf makes the characters; the password is "x", a control character, "DEFAULT".
+  for (const std::string Password : {"\\r", "\\n", "\\177"}) {
+    const TRun R = Run(At9600() + "password \"$(printf 'x" + Password + "DEFAULT')\"");
+    EXPECT_EQ(R.Exit, 2) << Password;
+    EXPECT_EQ(R.Out, "") << Password;
+    EXPECT_TRUE(R.Err.starts_with("vdxctl: a password with control characters is not sent: 'x\\"))
+        << R.Err;
+  }
+  EXPECT_EQ(M.ReceivedCommands(), std::vector<std::string>{});
+  EXPECT_EQ(M.ParameterValue("RA"), "1234");
+}
+
 // The module's echo "PASSWORD OKAY" holds "OK"; only its answer after the echo counts.
 TEST_F(VdxctlTest, PasswordRefusedAfterAnEchoHoldingOk) {
   sim::TSimOptions Options;
@@ -180,8 +196,7 @@ TEST_F(VdxctlTest, SilentModuleFailsWithoutHanging) {
   M.SetFault(sim::TSimFault::Silence);
   TRun R = Run("--baud 9600" + Port() + "identify");
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_NE(R.Err.find("the module did not answer the identification"), std::string::npos)
-      << R.Err;
+  EXPECT_NE(R.Err.find("the module did not answer the identification"), std::string::npos) << R.Err;
 }
 
 }  // namespace

@@ -83,6 +83,25 @@ TEST_F(ExchangeFixture, ClosedOrMissingPortFails) {
   EXPECT_FALSE(ExchangeHalfDuplex(&Port, "ID\r", "ID", ">", Reply, 50));
 }
 
+// A control character inside a command (a CR in a password, say) would end the line there and
+// start another command: such a command is not sent at all.
+TEST_F(ExchangeFixture, OnlyOneCommandLineIsSent) {
+  using namespace std::string_literals;
+  for (const std::string& Cmd : {"PASSWORD x\rDEFAULT\r"s, "PASSWORD x\nDEFAULT\r"s, "RA \0 1\r"s,
+                                 "PASSWORD \x1b\r"s, "PASSWORD \x7f\r"s, "\r\r"s}) {
+    for (auto* Exchange : {&ExchangeFullDuplex, &ExchangeHalfDuplex}) {
+      TScriptedLine Line;
+      Open(Line);
+      Line.Answer("OK\r\n>");
+      EXPECT_FALSE(Exchange(&Port, Cmd, "", ">", Reply, 100)) << Cmd;
+      EXPECT_EQ(Line.Received(), "") << Cmd;
+      Port.ClosePort();
+    }
+  }
+  EXPECT_TRUE(IsCommandLineText("Gr\xFCn 7"));
+  EXPECT_FALSE(IsCommandLineText("a\tb"));
+}
+
 TEST_F(ExchangeFixture, AReplyThatNeverEndsIsCapped) {
   TScriptedLine Line;
   Open(Line);

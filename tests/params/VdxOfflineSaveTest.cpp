@@ -89,6 +89,31 @@ TEST(VdxOfflineSave, WritesTheLoadedModuleWithOnlyTheChangedValues) {
   }
 }
 
+// Two loads of one file, each saving one change back into it: the later save keeps the earlier
+// one's change. Into another file, the module goes as it was loaded, replacing the one there.
+TEST(VdxOfflineSave, AChangeSavedMeanwhileStaysInTheFileItCameFrom) {
+  testing::TTempFolder Tmp;
+  const std::string In = Tmp / "in.vdx", Other = Tmp / "other.vdx";
+  testing::WriteBytes(In, Head + OfflineModule("100", "4") + OtherModule + Tail);
+  testing::WriteBytes(Other, Head + OfflineModule("300", "9") + Tail);
+  const auto Yes = [](TVDXModCommProt&, TVDXCommProtMsgKind, int& Answer) { Answer = 1; };
+  TVDXModCommProt First, Second;
+  First.OnInfoMsg = Second.OnInfoMsg = Yes;
+  ASSERT_TRUE(First.LoadOfflineCmdList(In)) << First.FileError();
+  ASSERT_TRUE(Second.LoadOfflineCmdList(In)) << Second.FileError();
+  auto* Cc = dynamic_cast<TModCCParaCmd*>(First.CmdList().FindCtrl("CC"));
+  auto* Ra = dynamic_cast<TModNumParaCmd*>(Second.CmdList().FindCtrl("RA"));
+  ASSERT_TRUE(Ra && Cc);
+  Cc->SetPoint(-6, {4, -40});
+  Ra->Val = 250;
+
+  ASSERT_TRUE(First.ExportVdxFile(In)) << First.FileError();
+  ASSERT_TRUE(Second.ExportVdxFile(In)) << Second.FileError();
+  EXPECT_EQ(FileText(In), Head + OfflineModule("250", "-40") + OtherModule + Tail);
+  ASSERT_TRUE(Second.ExportVdxFile(Other)) << Second.FileError();
+  EXPECT_EQ(FileText(Other), Head + OfflineModule("250", "4") + Tail);
+}
+
 TEST(VdxOfflineSave, ListsFromAnotherSourceAreWrittenWhole) {
   testing::TTempFolder Tmp;
   const std::string In = Tmp / "in.vdx";
