@@ -205,6 +205,32 @@ class TRemoteCtrlTest : public QObject {
     QVERIFY(B.Panel().LabelTBarMax()->text().isEmpty());
   }
 
+  // The captions are in the window's type, bold only while their input is selected, and the
+  // edits keep the type of the others after an adjustment.
+  void AdjustedInputKeepsTheFontOfTheOthers() {
+    TRemoteBench B;
+    B.EnableRemoteControl();
+    const QFont Window = B.Panel().LabelTBarMin()->font();
+    const auto SameType = [&](const QFont& Font) {
+      return Font.family() == Window.family() && Font.pointSizeF() == Window.pointSizeF() &&
+             Font.pixelSize() == Window.pixelSize();
+    };
+    TLabeledEdit* Pin6 = B.Edit(1);
+    for (int I = 0; I < 5; ++I) QVERIFY(SameType(B.Edit(I)->EditLabel()->font()));
+    QTest::mouseDClick(Pin6, Qt::LeftButton);
+    QVERIFY(Pin6->EditLabel()->font().bold());
+    QVERIFY(SameType(Pin6->EditLabel()->font()));
+    Pin6->clear();
+    QTest::keyClicks(Pin6, QStringLiteral("1500"));
+    QTest::keyClick(Pin6, Qt::Key_Return);
+    QCOMPARE(B.Panel().SelectedInput(), nullptr);
+    QVERIFY(!Pin6->EditLabel()->font().bold());
+    QVERIFY(SameType(Pin6->EditLabel()->font()));
+    QCOMPARE(QFontInfo(Pin6->font()).pixelSize(), QFontInfo(B.Edit(2)->font()).pixelSize());
+    QCOMPARE(QFontInfo(Pin6->EditLabel()->font()).pixelSize(),
+             QFontInfo(B.Edit(2)->EditLabel()->font()).pixelSize());
+  }
+
   void SecondInputTakesOverTheFirst() {
     TRemoteBench B;
     B.EnableRemoteControl();

@@ -1,6 +1,7 @@
 // The oscilloscope's settings column on the main window: what the signal lists offer, the
 // limits and their rules, the time scale, the recording dialog and the recording file behind
 // Start.
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -125,6 +126,32 @@ class ScopeControlsTest : public QObject {
     QTEST(R.C().CBChCustMax[0]->currentText(), "upperShown");
     QTEST(int(R.Form->Scope().Channel(1).YScalePerDiv()), "scale");
     QTEST(int(R.Form->Scope().Channel(1).YZeroOffset()), "offset");
+  }
+
+  // The open list marks the shown value (the start values are set in code, a typed value by
+  // hand), or nothing for a value it does not hold; opening it changes neither text nor scale.
+  void limitListsMarkTheShownValue() {
+    TScopeRig R;
+    R.Form->OptionsDlg().Settings().SetULimLLimManually(true);
+    TypeInto(R.C().CBChCustMin[1], QStringLiteral("-15"));
+    const struct {
+      QComboBox* Box;
+      QString Marked;
+    } Cases[] = {{R.C().CBChCustMax[0], "100"},
+                 {R.C().CBChCustMin[0], "-100"},
+                 {R.C().CBChCustMin[1], ""},
+                 {R.C().CBCustTimeScale, "1000"}};
+    for (const auto& Case : Cases) {
+      const QString Shown = Case.Box->currentText();
+      Case.Box->showPopup();
+      const QModelIndex Current = Case.Box->view()->currentIndex();
+      QCOMPARE(Current.data().toString(), Case.Marked);
+      const QModelIndexList Selected = Case.Box->view()->selectionModel()->selectedIndexes();
+      QCOMPARE(Selected.size(), Case.Marked.isEmpty() ? 0 : 1);
+      Case.Box->hidePopup();
+      QCOMPARE(Case.Box->currentText(), Shown);
+    }
+    QCOMPARE(int(R.Form->Scope().Channel(2).YZeroOffset()), 15);
   }
 
   void limitKeysAndTimeScale() {

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/ui/PdfFindBar.h"
+
 namespace vdx::ui {
 
 TWebBrowserDlg::TWebBrowserDlg(QWidget* Parent)
@@ -19,11 +21,11 @@ TWebBrowserDlg::TWebBrowserDlg(QWidget* Parent)
       FPages(new QStackedWidget(this)),
       FDocument(new QPdfDocument(this)),
       FPdfView(new QPdfView(FPages)),
-      FTextView(new QPlainTextEdit(FPages)) {
+      FTextView(new QPlainTextEdit(FPages)),
+      FFindBar(new TPdfFindBar(FPdfView, FDocument, this)) {
   setObjectName(QStringLiteral("WebBrowserDlg"));
   FPdfView->setDocument(FDocument);
   FPdfView->setPageMode(QPdfView::PageMode::MultiPage);
-  FPdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
   FTextView->setReadOnly(true);
   FTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
   FTextView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -31,6 +33,8 @@ TWebBrowserDlg::TWebBrowserDlg(QWidget* Parent)
   FPages->addWidget(FTextView);
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(FFindBar);
   Layout->addWidget(FPages);
   auto* Close = new QAction(this);
   Close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
@@ -51,6 +55,7 @@ QRect TWebBrowserDlg::PlaceOver(const QRect& Owner, const QSize& Size, const QRe
 bool TWebBrowserDlg::ShowPdf(const QString& FileName, const QSize& Size) {
   if (FDocument->load(FileName) != QPdfDocument::Error::None) return false;
   FPages->setCurrentWidget(FPdfView);
+  FFindBar->show();
   Present(FileName, Size);
   return true;
 }
@@ -60,6 +65,7 @@ bool TWebBrowserDlg::ShowText(const QString& FileName, const QSize& Size) {
   if (!File.open(QIODevice::ReadOnly)) return false;
   FTextView->setPlainText(QString::fromLatin1(File.readAll()));
   FPages->setCurrentWidget(FTextView);
+  FFindBar->hide();
   Present(FileName, Size);
   return true;
 }

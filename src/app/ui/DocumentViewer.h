@@ -1,5 +1,6 @@
 // The document viewer window: the manual (PDF) or a command list file (read-only text),
-// shown over the main window without blocking it; Esc and Ctrl+W close it.
+// shown over the main window without blocking it; Esc and Ctrl+W close it. A PDF gets a bar
+// to find text and to zoom.
 #pragma once
 
 #include <QWidget>
@@ -11,6 +12,8 @@ class QStackedWidget;
 
 namespace vdx::ui {
 
+class TPdfFindBar;
+
 class TWebBrowserDlg : public QWidget {
  public:
   explicit TWebBrowserDlg(QWidget* Parent = nullptr);
@@ -21,6 +24,8 @@ class TWebBrowserDlg : public QWidget {
   bool ShowText(const QString& FileName, const QSize& Size);
 
   QPdfDocument* Document() const { return FDocument; }
+  QPdfView* PdfView() const { return FPdfView; }
+  TPdfFindBar* FindBar() const { return FFindBar; }
 
   // A window of Size centred on Owner, moved into WorkArea as far as it fits (its top left
   // corner stays inside).
@@ -33,6 +38,7 @@ class TWebBrowserDlg : public QWidget {
   QPdfDocument* FDocument;
   QPdfView* FPdfView;
   QPlainTextEdit* FTextView;
+  TPdfFindBar* FFindBar;
 };
 
 }  // namespace vdx::ui

@@ -1,6 +1,8 @@
-// A combo box that announces the opening of its list, so the list can be filled just then.
+// A combo box that announces the opening of its list, so the list can be filled just then;
+// the open list marks the item whose text the box shows.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <functional>
 
@@ -15,6 +17,13 @@ class TDropDownComboBox : public QComboBox {
   void showPopup() override {
     if (OnDropDown) OnDropDown();
     QComboBox::showPopup();
+    // A text set in code or typed leaves the current item where it was; the list marks the
+    // item with the shown text instead, or none.
+    if (!isEditable()) return;
+    const int Shown = findText(currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    view()->clearSelection();
+    view()->setCurrentIndex(Shown < 0 ? QModelIndex()
+                                      : model()->index(Shown, modelColumn(), rootModelIndex()));
   }
 };
 

@@ -65,6 +65,9 @@ QWidget* CommandColumn(QWidget* Parent, const QString& Suffix, const QString& Do
   return Column;
 }
 
+// The narrowest the group "Remote Control / Status Info" gets in a small window.
+constexpr int kRemoteMinWidth = 380;
+
 QWidget* NewPage(const QString& Name, QStackedWidget* Set) {
   auto* Page = new QWidget(Set);
   Page->setObjectName(Name);
@@ -115,12 +118,15 @@ TMainPages BuildMainPages(QWidget* Parent) {
   Pages.MonitorPanel->setObjectName(QStringLiteral("PanelMonitorParent"));
   (new QVBoxLayout(Process))->addWidget(Pages.MonitorPanel);
   auto* Remote = new QGroupBox(QStringLiteral("Remote Control / Status Info"), Monitor);
-  Remote->setFixedWidth(468);
+  // 468 pixels wide by design; a narrow window takes from both groups.
+  Remote->setMaximumWidth(468);
+  Remote->setMinimumWidth(kRemoteMinWidth);
+  Remote->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   Pages.RemoteCtrlPanel = new TRemoteCtrlPanel(Remote);
   (new QVBoxLayout(Remote))->addWidget(Pages.RemoteCtrlPanel);
   QHBoxLayout* MonitorLayout = PageLayout(Monitor);
   MonitorLayout->addWidget(Process, 1);
-  MonitorLayout->addWidget(Remote);
+  MonitorLayout->addWidget(Remote, 1);
 
   QWidget* Scope = NewPage(QStringLiteral("Scope"), Pages.NbMain);
   Pages.ScopeControls = BuildScopeControls(Scope);

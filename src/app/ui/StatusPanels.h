@@ -1,4 +1,5 @@
-// The main window's status bar: seven panels of fixed width, each showing one text.
+// The main window's status bar: seven panels of fixed width, each showing one text, and a
+// message panel filling the rest that tells what the last operation did.
 #pragma once
 
 #include <QString>
@@ -18,8 +19,9 @@ enum TStatusPanel {
   spModuleId = 4,   // the module's ID text
   spAmplitude = 5,  // amplitude cursor readout of the oscilloscope
   spTime = 6,       // time cursor readout of the oscilloscope
+  spMessage = 7,    // what the last operation did, when that is worth a word (failures above all)
 };
-constexpr int StatusPanelCount = 7;
+constexpr int StatusPanelCount = 8;
 
 class TStatusPanels {
  public:
@@ -28,6 +30,8 @@ class TStatusPanels {
 
   void SetText(TStatusPanel Panel, const QString& Text);
   QString Text(TStatusPanel Panel) const;
+  // Puts Text into the message panel (its tool tip holds the whole text when it is cut).
+  void ShowMessage(const QString& Text);
 
  private:
   std::array<QLabel*, StatusPanelCount> FLabels{};

@@ -43,6 +43,7 @@ TMonitorForm::TMonitorForm(QWidget* Parent)
   FNB->addWidget(Adv);
   FNB->setCurrentWidget(FPanel3);
   FPanel3->installEventFilter(this);
+  FPanel3->setMinimumWidth(kSelectorWidth + kNarrowSideGap + kMinPanelWidth);
   auto* Panel1Layout = new QVBoxLayout(FPanel1);
   Panel1Layout->setContentsMargins(0, 0, 0, 0);
   Panel1Layout->addWidget(FNB);
@@ -99,6 +100,7 @@ void TMonitorForm::BuildRows(const TModProcessData* List, TVisibleParamKind Kind
   }
   const int Fit = RowsThatFit();
   for (int Row = 0; Row < Rows; ++Row) AddRow(Row, Row < Fit);
+  Panel3Resize();
 
   FUpdating = true;
   for (int Row = 0; Row < Rows && Row < N; ++Row) {
@@ -235,15 +237,19 @@ void TMonitorForm::Panel3Resize() {
   if (FComboBoxes.size() != FInfoPanels.size()) return;
   const int Fit = RowsThatFit();
   const int W = FPanel3->width();
+  const bool Narrow = W < kSelectorWidth + kSideGap + kPanelWidth;
+  const int Gap = Narrow ? kNarrowSideGap : kSideGap;
+  const int PanelWidth = std::clamp(W - kSelectorWidth - Gap, kMinPanelWidth, kPanelWidth);
   for (int Row = 0; Row < RowCount(); ++Row) {
     TDropDownComboBox* Selector = FComboBoxes[Row];
     TVDXMonitorInfoPanel* Panel = FInfoPanels[Row];
     Selector->setVisible(Row < Fit);
     Panel->setVisible(Row < Fit);
-    const int Needed = Panel->width() + Selector->width() + kSideGap;
+    Panel->resize(PanelWidth, Panel->height());
+    const int Needed = PanelWidth + Selector->width() + Gap;
     const int Left = Needed < W ? (W - Needed) / 2 : 0;
     Selector->move(Left, Selector->y());
-    Panel->move(Left + Selector->width() + kSideGap, Panel->y());
+    Panel->move(Left + Selector->width() + Gap, Panel->y());
   }
 }
 

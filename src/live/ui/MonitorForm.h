@@ -29,6 +29,10 @@ class TMonitorForm : public QWidget {
   static constexpr int kRowGap = 20;
   static constexpr int kTopMargin = 25;
   static constexpr int kSideGap = 25;
+  // Below the designed width the gap narrows and the panels give way down to this width,
+  // which still shows a value of eight digits with its name and unit.
+  static constexpr int kNarrowSideGap = 8;
+  static constexpr int kMinPanelWidth = 260;
 
   explicit TMonitorForm(QWidget* Parent = nullptr);
 

@@ -23,6 +23,15 @@ namespace {
 
 // The track bar's range when the selected input's range is not known.
 constexpr int kDefaultMax = 10000;
+// Heights of the groups by design and in a short window.
+constexpr int kAnaDesignHeight = 143;
+constexpr int kAnaCompactHeight = 106;
+constexpr int kDigitalDesignHeight = 136;
+constexpr int kDigitalCompactHeight = 104;
+// Status lamps: first row, and row pitch by design and at the least.
+constexpr int kLedTop = 22;
+constexpr int kLedDesignPitch = 31;
+constexpr int kLedCompactPitch = TNamedLed::kLampSize + 2;
 
 void SetRangeLabels(QLabel* Min, QLabel* Max, int MinValue, int MaxValue) {
   Min->setText(QString::number(MinValue));
@@ -71,8 +80,9 @@ TRemoteCtrlPanel::TRemoteCtrlPanel(QWidget* Parent)
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(FCBoxRemoteCtrlEnable);
-  Layout->addWidget(BuildAnalogInputs());
-  Layout->addWidget(BuildDigitalInputs());
+  // Every group grows to its designed height as room allows; the status group takes the rest.
+  Layout->addWidget(BuildAnalogInputs(), 1);
+  Layout->addWidget(BuildDigitalInputs(), 1);
   Layout->addWidget(BuildStatusInfo(), 1);
 
   connect(qApp, &QApplication::focusChanged, this,
@@ -82,13 +92,15 @@ TRemoteCtrlPanel::TRemoteCtrlPanel(QWidget* Parent)
 QGroupBox* TRemoteCtrlPanel::BuildAnalogInputs() {
   FGBoxAnaInputs = new QGroupBox(QStringLiteral("Analogue Inputs"), this);
   FGBoxAnaInputs->setObjectName(QStringLiteral("GBoxAnaInputs"));
-  FGBoxAnaInputs->setFixedHeight(143);
+  // 143 pixels high by design; a short window takes the gaps out.
+  FGBoxAnaInputs->setMinimumHeight(kAnaCompactHeight);
+  FGBoxAnaInputs->setMaximumHeight(kAnaDesignHeight);
+  FGBoxAnaInputs->installEventFilter(this);
   static const char* const kCaptions[] = {"Pin 9/10", "Pin 6", "Pin 13", "Pin 14", "Pin 29"};
   for (int I = 0; I < 5; ++I) {
     auto* Edit = new TLabeledEdit(QString::fromLatin1(kCaptions[I]), FGBoxAnaInputs);
     Edit->setObjectName(QStringLiteral("LEditPinX%1").arg(I));
     Edit->setText(QStringLiteral("0"));
-    Edit->Place(QRect(10 + I * 87, 42, 76, 22));
     Edit->installEventFilter(this);
     SetSelectedLook(Edit, false);
     FAnalogInputEdits[I] = Edit;
@@ -96,28 +108,45 @@ QGroupBox* TRemoteCtrlPanel::BuildAnalogInputs() {
   FTBarAnaInputs = new TTrackBar(FGBoxAnaInputs);
   FTBarAnaInputs->setObjectName(QStringLiteral("TBarAnaInputs"));
   FTBarAnaInputs->setRange(0, kDefaultMax);
-  FTBarAnaInputs->setGeometry(8, 72, 433, 32);
   FTBarAnaInputs->setEnabled(false);
   connect(FTBarAnaInputs, &QSlider::valueChanged, this,
           [this] { RunGuarded([this] { TBarAnaInputsChange(); }); });
   FLabelTBarMin = new QLabel(QStringLiteral("-100"), FGBoxAnaInputs);
   FLabelTBarMin->setObjectName(QStringLiteral("LabelTBarMin"));
-  FLabelTBarMin->setGeometry(8, 106, 120, 16);
   FLabelTBarMax = new QLabel(QStringLiteral("10"), FGBoxAnaInputs);
   FLabelTBarMax->setObjectName(QStringLiteral("LabelTBarMax"));
   FLabelTBarMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  FLabelTBarMax->setGeometry(441 - 120, 106, 120, 16);
   return FGBoxAnaInputs;
+}
+
+void TRemoteCtrlPanel::PlaceAnalogInputs() {
+  const int Width = FGBoxAnaInputs->width();
+  const bool Compact = FGBoxAnaInputs->height() < kAnaDesignHeight;
+  const int Pitch = std::min(87, (Width - 16) / 5);
+  const int EditTop = Compact ? 38 : 42;
+  for (int I = 0; I < 5; ++I)
+    FAnalogInputEdits[I]->Place(QRect(10 + I * Pitch, EditTop, Pitch - 11, 22));
+  const int BarWidth = std::min(433, Width - 16);
+  const int BarTop = Compact ? EditTop + 24 : 72;
+  const int BarHeight = Compact ? 24 : 32;
+  FTBarAnaInputs->setGeometry(8, BarTop, BarWidth, BarHeight);
+  const int LabelTop = BarTop + BarHeight + 2;
+  FLabelTBarMin->setGeometry(8, LabelTop, 120, 16);
+  FLabelTBarMax->setGeometry(8 + BarWidth - 120, LabelTop, 120, 16);
 }
 
 QGroupBox* TRemoteCtrlPanel::BuildDigitalInputs() {
   auto* Group = new QGroupBox(QStringLiteral("Digital Inputs / Outputs"), this);
   Group->setObjectName(QStringLiteral("GBoxDigitalIO"));
-  Group->setFixedHeight(136);
+  // 136 pixels high by design; a short window takes the gaps between the rows out.
+  Group->setMinimumHeight(kDigitalCompactHeight);
+  Group->setMaximumHeight(kDigitalDesignHeight);
   static const char* const kCaptions[] = {
       "Pin 8 (Enable)", "Pin7 (START / RUN)",      "Pin 5", "Pin 6 (Enable B for PLX)", "Pin 13",
       "Pin 14",         "Pin 15 (Enable for PLX)", "free"};
   auto* Grid = new QGridLayout(Group);
+  Grid->setVerticalSpacing(0);
+  Grid->setContentsMargins(9, 2, 9, 2);
   for (int B = 0; B < 8; ++B) {
     auto* Box = new QCheckBox(QString::fromLatin1(kCaptions[B]), Group);
     Box->setObjectName(QStringLiteral("CBDInp%1").arg(B));
@@ -132,18 +161,31 @@ QGroupBox* TRemoteCtrlPanel::BuildDigitalInputs() {
 
 QGroupBox* TRemoteCtrlPanel::BuildStatusInfo() {
   auto* Group = new QGroupBox(QStringLiteral("Status Info"), this);
+  FGBoxStatusInfo = Group;
   Group->setObjectName(QStringLiteral("GBoxStatusInfo"));
-  Group->setMinimumHeight(8 * 31 + 24);
+  Group->setMinimumHeight(8 * kLedCompactPitch + kLedTop + 2);
+  Group->installEventFilter(this);
   for (int I = 0; I < 16; ++I) {
     auto* Led = new TNamedLed(Group);
     Led->setObjectName(QStringLiteral("SILed%1").arg(I));
     Led->SetLedText(QStringLiteral("SILed%1").arg(I));
     Led->SetState(lsOff);
     Led->SetColor(lcRed);
-    Led->setGeometry(I < 8 ? 12 : 232, 22 + (I % 8) * 31, 150, TNamedLed::kLampSize + 2);
     FStatusLeds[I] = Led;
   }
   return Group;
+}
+
+void TRemoteCtrlPanel::PlaceStatusLeds() {
+  // Rows 31 pixels apart by design, closer in a short group; the right column starts at 232
+  // or, in a narrow group, in its middle.
+  const int Pitch =
+      std::clamp((FGBoxStatusInfo->height() - kLedTop - 2) / 8, kLedCompactPitch, kLedDesignPitch);
+  const int Right = std::min(232, FGBoxStatusInfo->width() / 2);
+  const int Width = std::min(150, Right - 16);
+  for (int I = 0; I < 16; ++I)
+    FStatusLeds[I]->setGeometry(I < 8 ? 12 : Right, kLedTop + (I % 8) * Pitch, Width,
+                                TNamedLed::kLampSize + 2);
 }
 
 void TRemoteCtrlPanel::VDXMonitorStatusInfoStrucInit(const TModStatusInfoData& StatusStruc) {
@@ -264,7 +306,10 @@ void TRemoteCtrlPanel::SetSelectedLook(TLabeledEdit* Edit, bool Selected) {
                                                 "192); border: 1px solid palette(dark); }")
                                : QStringLiteral("QLineEdit { color: palette(window-text); "
                                                 "background: palette(window); border: none; }"));
-  QFont Caption = Edit->EditLabel()->font();
+  // A new style sheet leaves the edit in the toolkit's default type; it takes the window's
+  // again. The caption changes only its weight.
+  Edit->setFont(QFont());
+  QFont Caption;
   Caption.setBold(Selected);
   Edit->EditLabel()->setFont(Caption);
   Edit->update();
@@ -359,6 +404,10 @@ bool TRemoteCtrlPanel::AnaInputKey(TLabeledEdit* Edit, QKeyEvent* Key) {
 }
 
 bool TRemoteCtrlPanel::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Resize) {
+    if (Watched == FGBoxAnaInputs) PlaceAnalogInputs();
+    if (Watched == FGBoxStatusInfo) PlaceStatusLeds();
+  }
   auto* Edit = dynamic_cast<TLabeledEdit*>(Watched);
   if (Edit && Event->type() == QEvent::KeyPress) {
     bool Discard = true;

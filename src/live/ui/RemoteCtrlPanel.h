@@ -64,6 +64,10 @@ class TRemoteCtrlPanel : public QWidget {
   QGroupBox* BuildAnalogInputs();
   QGroupBox* BuildDigitalInputs();
   QGroupBox* BuildStatusInfo();
+  // The groups' contents at their designed places, closer together when a group is smaller
+  // (a short or narrow window).
+  void PlaceAnalogInputs();
+  void PlaceStatusLeds();
   void SelectInput(TLabeledEdit* Edit);
   void CommitSelectedInput();
   // Keys of an analogue input edit; true when the key is discarded.
@@ -74,6 +78,7 @@ class TRemoteCtrlPanel : public QWidget {
   TVDXModCommProt* FModProt = nullptr;
   QCheckBox* FCBoxRemoteCtrlEnable;
   QGroupBox* FGBoxAnaInputs = nullptr;
+  QGroupBox* FGBoxStatusInfo = nullptr;
   TTrackBar* FTBarAnaInputs = nullptr;
   QLabel* FLabelTBarMin = nullptr;
   QLabel* FLabelTBarMax = nullptr;

@@ -13,6 +13,7 @@
 
 #include "app/ui/DropDownComboBox.h"
 #include "app/ui/GettextTranslator.h"
+#include "live/ui/ScopeColumn.h"
 
 namespace vdx::ui {
 
@@ -52,14 +53,16 @@ void SetSwatchColor(QFrame* Swatch, const QColor& Color) {
 
 TScopeControls BuildScopeControls(QWidget* Parent) {
   TScopeControls C;
-  C.Column = new QWidget(Parent);
+  auto* Column = new TScopeColumn(Parent);
+  C.Column = Column;
   C.Column->setObjectName(QStringLiteral("ScopeControls"));
-  C.Column->setFixedWidth(209);
-  auto* Layout = new QVBoxLayout(C.Column);
-  Layout->setContentsMargins(0, 0, 0, 0);
 
   auto* Vertical = new QGroupBox(QStringLiteral("Vertical"), C.Column);
+  // Four channel groups of up to 115 pixels in a group of 480: tight gaps, and the channels
+  // give way by a few pixels where the title needs them.
   auto* VLayout = new QVBoxLayout(Vertical);
+  VLayout->setContentsMargins(4, 2, 4, 2);
+  VLayout->setSpacing(2);
   const QStringList MinItems = {"0", "-10", "-20", "-25", "-50", "-75", "-100"};
   const QStringList MaxItems = {"0",   "10",  "20",  "25",   "50",   "75",
                                 "100", "200", "500", "1000", "2000", "5000"};
@@ -69,8 +72,10 @@ TScopeControls BuildScopeControls(QWidget* Parent) {
   for (int I = 0; I < 4; ++I) {
     const QString N = QString::number(I + 1);
     auto* Group = new QGroupBox(QStringLiteral("Channel ") + N, Vertical);
-    Group->setFixedHeight(115);
+    Group->setMaximumHeight(115);
     auto* Grid = new QGridLayout(Group);
+    Grid->setContentsMargins(6, 2, 6, 4);
+    Grid->setVerticalSpacing(1);
     C.ShapeCustChaCol[I] = new QFrame(Group);
     C.ShapeCustChaCol[I]->setObjectName(QStringLiteral("ShapeCustCha%1Col").arg(N));
     C.ShapeCustChaCol[I]->setFixedSize(22, 22);
@@ -97,9 +102,11 @@ TScopeControls BuildScopeControls(QWidget* Parent) {
     VLayout->addWidget(Group);
   }
   Vertical->setFixedHeight(480);
-  Layout->addWidget(Vertical);
 
-  auto* Horizontal = new QGroupBox(QStringLiteral("Horizontal"), C.Column);
+  auto* Others = new QWidget(C.Column);
+  auto* Layout = new QVBoxLayout(Others);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  auto* Horizontal = new QGroupBox(QStringLiteral("Horizontal"), Others);
   auto* HLayout = new QVBoxLayout(Horizontal);
   HLayout->addWidget(new QLabel(QStringLiteral("Time Scale [ms / Div]"), Horizontal));
   C.CBCustTimeScale = NewSelector(
@@ -109,7 +116,7 @@ TScopeControls BuildScopeControls(QWidget* Parent) {
   HLayout->addWidget(C.CBCustTimeScale);
   Layout->addWidget(Horizontal);
 
-  auto* Scope = new QGroupBox(QStringLiteral("Scope"), C.Column);
+  auto* Scope = new QGroupBox(QStringLiteral("Scope"), Others);
   auto* SLayout = new QGridLayout(Scope);
   C.BtnStart = new QPushButton(QStringLiteral("Start"), Scope);
   C.BtnStart->setObjectName(QStringLiteral("BtnStart"));
@@ -129,6 +136,7 @@ TScopeControls BuildScopeControls(QWidget* Parent) {
   SLayout->addWidget(C.LblRecording, 2, 0, 1, 2);
   SLayout->setRowStretch(3, 1);
   Layout->addWidget(Scope, 1);
+  Column->SetParts(Vertical, Others);
   return C;
 }
 

@@ -136,6 +136,8 @@ TCCParaPage::TCCParaPage(QWidget* Parent) : QWidget(Parent) {
   Left->addStretch();
   auto* Layout = new QHBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
+  // The stretch keeps the two apart; spacing beside it would only widen the designed size.
+  Layout->setSpacing(0);
   Layout->addLayout(Left);
   Layout->addStretch();
   Layout->addWidget(PBoxCC, 0, Qt::AlignTop);

@@ -110,6 +110,7 @@ TAinParaPage::TAinParaPage(QWidget* Parent) : QWidget(Parent) {
       {QStringLiteral("user defined"), QStringLiteral("0 - 10V"), QStringLiteral("4 - 20mA")},
       this);
   RGrpPresetting->setObjectName(QStringLiteral("RGrpPresetting"));
+  RGrpPresetting->layout()->setSpacing(0);
   RGrpPresetting->OnClick = [this](int Index) { ApplyPreset(Index); };
 
   auto* Layout = new QGridLayout(this);
@@ -131,6 +132,9 @@ TAinParaPage::TAinParaPage(QWidget* Parent) : QWidget(Parent) {
   }
   Layout->addWidget(Equation, Row++, 0, 1, 3, Qt::AlignCenter);
   Layout->addWidget(RGrpPresetting, Row++, 0, 1, 3);
+  // The page sits in a group box with margins of its own; so it fits its designed size.
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setVerticalSpacing(4);
   Layout->setColumnStretch(2, 1);
   Layout->setRowStretch(Row, 1);
 }
