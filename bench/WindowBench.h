@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAction>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -29,8 +30,10 @@ inline bool IdentifyInWindow(ui::TVDXMainForm& Form, TPacedLink& Link) {
   TVDXModCommProt& Prot = Form.ModProt();
   Prot.SetFixBaudrate(Link.Rate());
   Prot.SetAutoBaudDetection(false);
-  Form.Actions().ConnectAct->trigger();
-  Form.Actions().IdentifyAct->trigger();
+  for (QAction* Action : {Form.Actions().ConnectAct, Form.Actions().IdentifyAct}) {
+    Action->trigger();
+    while (Form.LinkJobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
   if (Prot.ModuleDataValid()) return true;
   std::fprintf(stderr, "the module was not identified\n");
   return false;

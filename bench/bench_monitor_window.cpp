@@ -14,7 +14,6 @@
 
 #include "BenchStats.h"
 #include "WindowBench.h"
-#include "app/ui/GuiThreadRunner.h"
 #include "app/ui/MainForm.h"
 #include "comm/IntegerText.h"
 
@@ -31,8 +30,6 @@ int main(int argc, char** argv) {
   bench::TPacedLink Link(mb115200);
   if (!Link.Start()) return 1;
 
-  ui::TGuiThreadRunner Runner;
-  SetMainThreadRunner(Runner.Runner());
   std::vector<Clock::time_point> Starts;
   int Repaints = 0;
   {
@@ -58,10 +55,8 @@ int main(int argc, char** argv) {
     Repaint.start(0);
     App.exec();
     Repaint.stop();
-    Runner.Close();
     Prot.SetOperatingMode(omIdle);
   }
-  SetMainThreadRunner({});
 
   std::vector<double> OverMs;
   for (size_t I = 1; I < Starts.size(); ++I)

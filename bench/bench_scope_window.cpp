@@ -18,7 +18,6 @@
 
 #include "BenchStats.h"
 #include "WindowBench.h"
-#include "app/ui/GuiThreadRunner.h"
 #include "app/ui/MainForm.h"
 #include "live/ui/VDXScope.h"
 
@@ -33,8 +32,6 @@ int main(int argc, char** argv) {
 
   bench::TPacedLink Link(mb115200);
   if (!Link.Start()) return 1;
-  ui::TGuiThreadRunner Runner;
-  SetMainThreadRunner(Runner.Runner());
   std::mutex Lock;
   std::vector<double> LateMs;
   int Failed = 0;
@@ -79,9 +76,7 @@ int main(int argc, char** argv) {
     Repaint.stop();
     Form.Actions().ShowParamlistAct->trigger();
     Prot.OnScopeCycle = nullptr;
-    Runner.Close();
   }
-  SetMainThreadRunner({});
 
   std::lock_guard L(Lock);
   const auto Mixed = std::count_if(Heard.begin(), Heard.end(), [&](const std::string& Line) {

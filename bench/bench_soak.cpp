@@ -34,7 +34,6 @@
 #include "BenchStats.h"
 #include "WindowBench.h"
 #include "app/ui/DropDownComboBox.h"
-#include "app/ui/GuiThreadRunner.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageService.h"
 #include "live/ui/SaveScopeDataDlg.h"
@@ -157,8 +156,6 @@ int main(int argc, char** argv) {
 
   bench::TPacedLink Link(mb115200);
   if (!Link.Start()) return Fail("");
-  ui::TGuiThreadRunner Runner;
-  SetMainThreadRunner(Runner.Runner());
   QStringList Messages;
   ui::SetMessageHandler([&](ui::TMessageKind, const QString& Text, ui::TMessageButtons Buttons) {
     Messages << Text;
@@ -276,9 +273,7 @@ int main(int argc, char** argv) {
     Pages.stop();
     End = MemoryNow();
     Prot.OnScopeCycle = nullptr;
-    Runner.Close();
   }
-  SetMainThreadRunner({});
   ui::SetMessageHandler({});
 
   const TRecording Rec = ReadRecording(RecordFile);

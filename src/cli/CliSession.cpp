@@ -128,13 +128,15 @@ int TCliSession::Connect() {
                  std::to_string(BaudrateBps(FProt.BaudRate())) + " bit/s");
     return exDone;
   }
-  if (FOptions.SwitchTo && FProt.BaudRate() == *FOptions.SwitchTo)
-    PrintError("the module did not answer at " + std::to_string(BaudrateBps(*FOptions.SwitchTo)) +
-               " bit/s after the switch");
-  else if (!FProt.PortOpen())
-    PrintError("the link on " + Port + " was lost");
-  else
-    PrintError("no module answered at any baud rate");
+  switch (FProt.LastFailure()) {
+    case lfNoSwitchAnswer:
+      PrintError("the module did not answer at " + std::to_string(BaudrateBps(FProt.BaudRate())) +
+                 " bit/s after the switch");
+      break;
+    case lfLinkLost: PrintError("the link on " + Port + " was lost"); break;
+    case lfPortNotOpened: PrintError("the port " + Port + " could not be opened"); break;
+    default: PrintError("no module answered at any baud rate"); break;
+  }
   return exLinkFailed;
 }
 
@@ -149,18 +151,24 @@ int TCliSession::IdentifyConnected() {
   FRddLoaded.clear();
   std::string IdText;
   if (FProt.Identify(IdText)) return exDone;
-  const bool NoCommands = FProt.CmdList().Count() == 0 && FProt.ProcessData().Count() == 0;
-  if (!FProt.PortOpen())
-    PrintError("the link was lost during the identification");
-  else if (!FReadoutProblem.empty())
-    PrintError(FReadoutProblem);
-  else if (!FRddLoaded.empty() && NoCommands)
-    PrintError("the module's readout failed and " + FRddLoaded +
-               " holds no parameters or process values");
-  else if (NoCommands)
-    PrintError("the module did not answer the identification");
-  else
-    PrintError("reading the module's parameter values failed");
+  switch (FProt.LastFailure()) {
+    case lfLinkLost: PrintError("the link was lost during the identification"); break;
+    case lfNoAnswer: PrintError("the module did not answer the identification"); break;
+    case lfBootloader:
+      PrintError("the module waits in its bootloader (a firmware update was broken off); "
+                 "'vdxctl firmware FILE' programs it");
+      break;
+    case lfReadout:
+      if (!FReadoutProblem.empty())
+        PrintError(FReadoutProblem);
+      else if (!FRddLoaded.empty())
+        PrintError("the module's readout failed and " + FRddLoaded +
+                   " holds no parameters or process values");
+      else
+        PrintError("the module's readout failed");
+      break;
+    default: PrintError("reading the module's parameter values failed"); break;
+  }
   return exLinkFailed;
 }
 

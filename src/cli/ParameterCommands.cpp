@@ -60,23 +60,34 @@ int RunSet(const TCliOptions& Options) {
   if (!Cmd) return exUsage;
 
   for (const auto& Values : Writes) TVDXModCommProt::SetCmdValues(Cmd, &Values);
-  const std::string Wanted = ValueLines(*Cmd);
-  if (!P.SendParameter(Cmd)) {
-    PrintError(P.PortOpen() ? "the module refused " + Cmd->Name + " or did not answer"
-                            : "the link was lost while writing " + Cmd->Name);
-    return exLinkFailed;
+  const TParameterWrite Written = P.WriteParameter(Cmd);
+  switch (Written.Outcome) {
+    case woTaken:
+      // A control command has no value to show; it was sent and answered.
+      if (Writes.empty() && !Options.Json)
+        PrintLine(stdout, Cmd->Name + " sent");
+      else
+        PrintParameter(Options, *Cmd);
+      return exDone;
+    case woLimited:
+      PrintParameter(Options, *Cmd);
+      PrintError("the module did not take the value: it limited " + Cmd->Name +
+                 " to the value shown");
+      return exLinkFailed;
+    case woRefused: {
+      // The module's own value was read back; one that fits a line is named.
+      const bool Named = Written.ValueRead && Cmd->Type != ctCCPara;
+      PrintError("the module refused " + Cmd->Name + " (command error)" +
+                 (Named ? "; it keeps " + ValueText(*Cmd) : ""));
+      return exLinkFailed;
+    }
+    case woLinkLost:
+      PrintError("the link was lost while writing " + Cmd->Name);
+      return exLinkFailed;
+    default:
+      PrintError("the module did not answer when " + Cmd->Name + " was written");
+      return exLinkFailed;
   }
-  // A control command has no value to show; it was sent and answered.
-  if (Writes.empty() && !Options.Json)
-    PrintLine(stdout, Cmd->Name + " sent");
-  else
-    PrintParameter(Options, *Cmd);
-  // A module that answers without taking the value still keeps its old one.
-  if (Cmd->IsReadable() && !SameTextNoCase(ValueLines(*Cmd), Wanted)) {
-    PrintError("the module did not take the value: " + Cmd->Name + " reads back as shown");
-    return exLinkFailed;
-  }
-  return exDone;
 }
 
 }  // namespace vdx::cli

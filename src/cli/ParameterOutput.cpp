@@ -21,18 +21,6 @@ std::string ValueText(const TModBaseCommand& Cmd) {
   return Text;
 }
 
-std::string ValueLines(const TModBaseCommand& Cmd) {
-  auto* Curve = dynamic_cast<const TModCCParaCmd*>(&Cmd);
-  if (!Curve) return ValueText(Cmd) + "\n";
-  std::string Text;
-  for (int I = TModCCParaCmd::FirstPoint; I <= TModCCParaCmd::LastPoint; ++I) {
-    TCurvePoint Pt;
-    Curve->GetPoint(I, Pt);
-    Text += std::to_string(I) + " " + std::to_string(Pt.X) + " " + std::to_string(Pt.Y) + "\n";
-  }
-  return Text;
-}
-
 void WriteParameterJson(TJsonWriter& J, const TModBaseCommand& Cmd) {
   J.BeginObject();
   J.Key("name").Value(Cmd.Name).Key("type").Value(CmdTypeName(Cmd.Type));

@@ -67,6 +67,7 @@ bool TVDXModCommProt::DetectBaudrate(TModBaudrate& Baud) {
     if (!FComPort.Connected()) return false;
     for (int Pass = 0; Pass < ProbePasses; ++Pass)
       for (TModBaudrate Rate : AllBaudrates) {
+        if (OnBaudrateProbe) OnBaudrateProbe(*this, Rate);
         FComPort.ClosePort();
         FComPort.SetBaudRate(BaudrateBps(Rate));
         FCurrentBaudrate = Rate;

@@ -24,6 +24,21 @@ void ApplyAin(TModAinParaCmd& Ain, const std::vector<std::string>& V) {
 
 }  // namespace
 
+std::string ValueLines(const TModBaseCommand& Cmd) {
+  std::string Text;
+  auto* Curve = dynamic_cast<const TModCCParaCmd*>(&Cmd);
+  if (!Curve) {
+    Cmd.GetValueText(Text);
+    return Text + "\n";
+  }
+  for (int I = TModCCParaCmd::FirstPoint; I <= TModCCParaCmd::LastPoint; ++I) {
+    TCurvePoint Pt;
+    Curve->GetPoint(I, Pt);
+    Text += std::to_string(I) + " " + std::to_string(Pt.X) + " " + std::to_string(Pt.Y) + "\n";
+  }
+  return Text;
+}
+
 void ApplyValueTexts(TModCtrlCommand& Cmd, const std::vector<std::string>& V) {
   int32_t N;
   if (auto* Text = dynamic_cast<TModTextParaCmd*>(&Cmd)) {

@@ -383,6 +383,14 @@ void TComPort::SetReadTimeouts(uint32_t Interval, uint32_t TotalMultiplier,
   FReadTotalConstant = TotalConstant;
 }
 
+bool TComPort::CheckHangUp() {
+  if (FFd < 0) return false;
+  const int Events = PollOnce(FFd, 0, 0);
+  if (Events <= 0 || !(Events & (POLLERR | POLLHUP | POLLNVAL))) return false;
+  ClosePort();
+  return true;
+}
+
 int TComPort::BytesWaiting() const {
   if (FFd < 0) throw TComPortError(kClearCommErrorFailed, EBADF);
   int Count = 0;

@@ -73,6 +73,10 @@ class TComPort {
   uint32_t ReadTotalConstant() const { return FReadTotalConstant; }
   void SetReadTimeouts(uint32_t Interval, uint32_t TotalMultiplier, uint32_t TotalConstant);
 
+  // True when the open port's line reports a hang-up or an error (a vanished device, a module
+  // that closed its end); such a port is closed. Reads and writes nothing.
+  bool CheckHangUp();
+
   // Descriptor of the open port (-1 when closed), for a receive notifier in the GUI.
   int Handle() const { return FFd; }
   // Bytes waiting in the input queue.

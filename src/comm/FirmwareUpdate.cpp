@@ -12,6 +12,7 @@
 namespace vdx {
 
 const char* const BootloaderMenuText = "FLASH erase command";
+const char* const BootloaderBannerText = "X.A.VO.";
 
 namespace {
 
@@ -129,7 +130,7 @@ bool TVDXModCommProt::EnterBootloader() {
   const TModBaudrate Previous = FCurrentBaudrate;
   try {
     ReopenAt(mb57600);
-    if (SendCommand("\r", "X.A.VO.", ">", Reply, BootTimeoutMs)) return true;
+    if (SendCommand("\r", BootloaderBannerText, ">", Reply, BootTimeoutMs)) return true;
   } catch (const TComPortError&) {
   }
   try {
@@ -249,7 +250,7 @@ bool TVDXModCommProt::ProbeBootloader() {
     FComPort.PurgeBuffers(true, true);
     const bool Found = Half ? SendCommand("\r", "", ">", Reply, BootTimeoutMs) &&
                                   Contains(Reply, BootloaderMenuText)
-                            : SendCommand("\r", "X.A.VO.", ">", Reply, BootTimeoutMs);
+                            : SendCommand("\r", BootloaderBannerText, ">", Reply, BootTimeoutMs);
     if (Found) {
       FApplicationBaudrateKnown = false;
       return true;

@@ -3,6 +3,7 @@
 #include "comm/CmdValues.h"
 #include "comm/DelimitedText.h"
 #include "comm/IntegerText.h"
+#include "comm/MainThreadSync.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReadoutLine.h"
 #include "comm/ReplyParser.h"
@@ -27,6 +28,13 @@ std::string StripEchoAndPrompt(const std::string& Reply, size_t EchoLength) {
   RemoveTail(Text, "CMD");
   return Text;
 }
+
+// The reply comes from a bootloader: its banner or its menu is in it.
+bool FromBootloader(const std::string& Reply) {
+  return Reply.find(BootloaderMenuText) != std::string::npos ||
+         Reply.find(BootloaderBannerText) != std::string::npos;
+}
+
 }  // namespace
 
 std::string TVDXModCommProt::IdTextOfReply(const std::string& Reply) {
@@ -38,25 +46,32 @@ bool TVDXModCommProt::Identify(std::string& ModuleId) {
   // The lists stay until the module has answered; the readout replaces them.
   FModuleDataValid = FRemoteCtrlSupported = FRemoteCtrlActive = false;
   FModuleId.clear();
+  // A failure is a lost link whenever the port closed on the way.
+  const auto Failed = [this](TLinkFailure Failure) {
+    FLastFailure = FComPort.Connected() ? Failure : lfLinkLost;
+    return false;
+  };
 
   std::string Reply;
-  if (!SendCommand("ID" + CR, "ID", Prompt, Reply, IdTimeoutMs)) return false;
+  if (!SendCommand("ID" + CR, "ID", Prompt, Reply, IdTimeoutMs)) return Failed(lfNoAnswer);
+  // A module whose update was broken off answers from its bootloader, banner or menu.
+  if (FromBootloader(Reply)) return Failed(lfBootloader);
   const std::string IdText = IdTextOfReply(Reply);
 
   bool ReadoutOk = IdText.find("error") == std::string::npos && ReadOut();
   if (!ReadoutOk && OnReadoutError) {
     std::vector<std::string> ExtCmdList;
-    OnReadoutError(*this, IdText, ExtCmdList);
+    RunInMainThread([&] { OnReadoutError(*this, IdText, ExtCmdList); });
     ReadoutOk = ParseReadoutList(JoinTexts(ExtCmdList, "\r\n"));
   }
-  if (!ReadoutOk) return false;
+  if (!ReadoutOk) return Failed(lfReadout);
 
   if (FParameterList) {
     uint16_t ACode;
     RefillGrid(ReadAccessCode(ACode) ? ACode : 0xFFFF);
   }
   FModuleDataValid = ReadAllParameters();
-  if (!FModuleDataValid) return false;
+  if (!FModuleDataValid) return Failed(lfValues);
 
   ModuleId = IdText;
   FModuleId = IdText;
@@ -64,11 +79,14 @@ bool TVDXModCommProt::Identify(std::string& ModuleId) {
   FRemoteCtrlSupported = ProbeRemoteCtrl(Active);
   if (FRemoteCtrlSupported) FRemoteCtrlActive = Active;
 
-  if (FMonitor) {
-    FMonitor->SetProcessData(&FLists.ProcessData);
-    FMonitor->SetStatusInfo(&FLists.StatusInfo);
-  }
-  if (FScope) FScope->SetProcessData(&FLists.ProcessData);
+  RunInMainThread([this] {
+    if (FMonitor) {
+      FMonitor->SetProcessData(&FLists.ProcessData);
+      FMonitor->SetStatusInfo(&FLists.StatusInfo);
+    }
+    if (FScope) FScope->SetProcessData(&FLists.ProcessData);
+  });
+  FLastFailure = lfNone;
   return true;
 }
 
@@ -132,8 +150,11 @@ bool TVDXModCommProt::ReadParameter(TModBaseCommand* Cmd) {
 void TVDXModCommProt::ApplyUpdateInfo() {
   TModCtrlCommand* Cmd = FLists.CmdList.FindCtrl(FUpdateInfo.CmdName);
   if (!Cmd) return;
-  ApplyValueTexts(*Cmd, FUpdateInfo.Values);
-  Cmd->DoChange();
+  // The views read values in the main thread, and the change handlers update them.
+  RunInMainThread([&] {
+    ApplyValueTexts(*Cmd, FUpdateInfo.Values);
+    Cmd->DoChange();
+  });
 }
 
 bool TVDXModCommProt::ReadAllParameters() {
@@ -171,18 +192,19 @@ bool TVDXModCommProt::ParseModuleId(const std::string& IdText, std::string& Modu
 
 void TVDXModCommProt::GetModuleName(std::string& Name) const { ParseModuleId(FModuleId, Name); }
 
-bool TVDXModCommProt::CheckModuleId() {
+bool TVDXModCommProt::CheckModuleId(bool* Answered) {
   std::string Reply;
-  if (!SendCommand("ID" + CR, "ID", Prompt, Reply, CheckIdTimeoutMs)) return false;
-  return IdTextOfReply(Reply) == FModuleId;
+  const bool Replied = SendCommand("ID" + CR, "ID", Prompt, Reply, CheckIdTimeoutMs);
+  if (Answered) *Answered = Replied;
+  return Replied && IdTextOfReply(Reply) == FModuleId;
 }
 
 bool TVDXModCommProt::ReadModuleId(std::string& IdText) {
   std::string Reply, Name;
   IdText.clear();
-  // A bootloader may echo the letters and answer the CR with its menu.
+  // A bootloader may echo the letters and answer the CR with its banner or menu.
   if (!PortOpen() || !SendCommand("ID" + CR, "ID", Prompt, Reply, IdTimeoutMs) ||
-      Reply.find(BootloaderMenuText) != std::string::npos ||
+      FromBootloader(Reply) ||
       !ParseModuleId(IdTextOfReply(Reply), Name))
     return false;
   IdText = IdTextOfReply(Reply);

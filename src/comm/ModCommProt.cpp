@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "comm/Exchange.h"
+#include "comm/MainThreadSync.h"
 
 namespace vdx {
 
@@ -20,10 +21,39 @@ TVDXModCommProt::~TVDXModCommProt() {
   FComPort.ClosePort();
 }
 
+namespace {
+constexpr int JobMessage = 0x0401;
+}  // namespace
+
 void TVDXModCommProt::ThreadProc(TBaseThread& Thread) {
   int Msg;
   while (!Thread.Terminated() && Thread.WaitMessage(Msg) && Msg != TBaseThread::QuitMessage) {
+    if (Msg != JobMessage) continue;
+    std::function<void()> Job;
+    {
+      std::lock_guard Lock(FJobLock);
+      Job.swap(FJob);
+    }
+    if (Job) Job();
+    FJobRunning = false;
   }
+}
+
+bool TVDXModCommProt::StartJob(std::function<void()> Job) {
+  if (FJobRunning.exchange(true)) return false;
+  {
+    std::lock_guard Lock(FJobLock);
+    FJob = std::move(Job);
+  }
+  if (!MsgThread().Started()) MsgThread().Start();
+  MsgThread().PostMessage(JobMessage);
+  return true;
+}
+
+bool TVDXModCommProt::CheckLink() {
+  std::unique_lock Lock(FExchangeLock, std::try_to_lock);
+  if (!Lock.owns_lock()) return true;
+  return !FComPort.CheckHangUp() && FComPort.Connected();
 }
 
 void TVDXModCommProt::SetPortNo(uint16_t Value) {
@@ -59,7 +89,11 @@ bool TVDXModCommProt::SendCommand(const std::string& Cmd, const std::string& Ech
 }
 
 bool TVDXModCommProt::RefillGrid(uint16_t AccessCode) {
-  return FParameterList && FParameterList->LoadCommandList(&FLists.CmdList, AccessCode);
+  bool Loaded = false;
+  RunInMainThread([&] {
+    Loaded = FParameterList && FParameterList->LoadCommandList(&FLists.CmdList, AccessCode);
+  });
+  return Loaded;
 }
 
 void TVDXModCommProt::SetParameterList(IParameterView* View) {
@@ -78,8 +112,20 @@ bool TVDXModCommProt::ExchangeAccepted(const std::string& Cmd, const std::string
 
 bool TVDXModCommProt::Connect() {
   std::lock_guard Lock(FExchangeLock);
+  const bool Connected = OpenAndDetect();
+  if (Connected) {
+    FLastFailure = lfNone;
+  } else {
+    if (FLastFailure == lfNone) FLastFailure = FComPort.Connected() ? lfNoAnswer : lfLinkLost;
+    FComPort.ClosePort();
+  }
+  return Connected;
+}
+
+bool TVDXModCommProt::OpenAndDetect() {
   ClearLists();
   FModuleDataValid = false;
+  FLastFailure = lfNone;
   try {
     if (!FComPort.Connected()) {
       if (FTransferMode == tmHalfDuplex && FCurrentBaudrate != mb19200)
@@ -90,9 +136,13 @@ bool TVDXModCommProt::Connect() {
       FComPort.OpenPort();
     }
   } catch (const TComPortError&) {
+    FLastFailure = lfPortNotOpened;
     return false;
   }
-  if (!FComPort.Connected()) return false;
+  if (!FComPort.Connected()) {
+    FLastFailure = lfPortNotOpened;
+    return false;
+  }
   if (FFirmwareUpdateMode || !FAutoBaudDetection || FTransferMode == tmHalfDuplex) {
     FApplicationBaudrate = FCurrentBaudrate;
     FApplicationBaudrateKnown = !FFirmwareUpdateMode;
@@ -104,8 +154,10 @@ bool TVDXModCommProt::Connect() {
   if (!DetectBaudrate(Detected)) return false;
   FApplicationBaudrate = Detected;
   FApplicationBaudrateKnown = true;
-  if (CheckBaudrateCmd(Detected) && FAutoSetBaudrate) return SwitchModuleBaudrate();
-  return true;
+  if (!CheckBaudrateCmd(Detected) || !FAutoSetBaudrate) return true;
+  if (SwitchModuleBaudrate()) return true;
+  if (FComPort.Connected()) FLastFailure = lfNoSwitchAnswer;
+  return false;
 }
 
 void TVDXModCommProt::Disconnect() {
@@ -117,11 +169,14 @@ void TVDXModCommProt::Disconnect() {
 }
 
 void TVDXModCommProt::ClearLists() {
-  // The grid is emptied with the lists, before anything else can run, so it never holds a
-  // freed command (the monitor and the oscilloscope keep copies of their own).
-  FLists.Clear();
-  FOfflineModule.clear();
-  RefillGrid(0);
+  // The grid is emptied with the lists in the thread that paints it, before anything else can
+  // run there, so it never holds a freed command (the monitor and the oscilloscope keep copies
+  // of their own).
+  RunInMainThread([this] {
+    FLists.Clear();
+    FOfflineModule.clear();
+    if (FParameterList) FParameterList->LoadCommandList(&FLists.CmdList, 0);
+  });
 }
 
 void TVDXModCommProt::ForgetModule() {

@@ -32,6 +32,8 @@ enum TBootloaderStep { bsStart = 0, bsRunApplication = 1, bsErase = 2, bsProgram
 
 // A line of the bootloader's menu, by which its answers are told from the application's.
 extern const char* const BootloaderMenuText;
+// The bootloader's banner, its answer to a carriage return on a full-duplex line.
+extern const char* const BootloaderBannerText;
 
 // Progress of a firmware transfer: Done of Total bytes of the file handled. Called before the
 // first byte and after every byte, so a GUI can move its progress bar and process its events.
@@ -62,6 +64,34 @@ struct TImportReport {
   // What the user is told about the values that did not reach the module, one line each;
   // empty when Complete. Names the module lacks are told by OnParaDownloadError.
   std::vector<std::string> ProblemLines() const;
+};
+
+// How the module took one parameter write (WriteParameter).
+enum TWriteOutcome : uint8_t {
+  woTaken,     // answered, and read back as sent (or, when it cannot be read, answered)
+  woLimited,   // answered, but the module reads back another value than the one sent
+  woRefused,   // the module answered "command error" and kept its value
+  woNoAnswer,  // the write or its read-back got no answer
+  woLinkLost,  // the link was lost on the way
+  woNotSent,   // no writable parameter of the module's list: nothing was sent
+};
+
+struct TParameterWrite {
+  TWriteOutcome Outcome = woNotSent;
+  // The command holds the module's value, read after the write (after a refusal as well).
+  bool ValueRead = false;
+};
+
+// Why the last Connect or Identify did not succeed.
+enum TLinkFailure {
+  lfNone = 0,
+  lfPortNotOpened,   // the port could not be opened (the port layer says why)
+  lfNoAnswer,        // nothing answered: at the fixed rate, or at any rate the detection tried
+  lfNoSwitchAnswer,  // the module did not answer at the rate it was switched to
+  lfLinkLost,        // the port hung up or vanished on the way
+  lfReadout,         // the module answered "ID" but its command list could not be read
+  lfValues,          // the command list was read, but not every parameter value
+  lfBootloader,      // a bootloader answered: the module waits for a firmware update
 };
 
 // Name and value texts of the last parameter reply.
@@ -97,6 +127,13 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // Assign it before StartScopeSampling.
   std::function<void(TVDXModCommProt& Sender, bool Ok, std::chrono::nanoseconds Lateness)>
       OnScopeCycle;
+  // An edit confirmed in the grid was written to the module; Result tells how the module took
+  // it. Raised after the read-back, so the command already holds the module's value.
+  std::function<void(TVDXModCommProt& Sender, const TModCtrlCommand& Cmd,
+                     const TParameterWrite& Result)>
+      OnParameterWritten;
+  // Raised in the connecting thread before the baud rate detection tries each rate.
+  std::function<void(TVDXModCommProt& Sender, TModBaudrate Baud)> OnBaudrateProbe;
 
   // --- Link and line properties. Setters that reopen the port throw TComPortError.
   TModBaudrate BaudRate() const { return FCurrentBaudrate; }
@@ -151,8 +188,21 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // TimeoutMs per character (negative: 3000). Never throws.
   bool SendCommand(const std::string& Cmd, const std::string& Echo, const std::string& Prompt,
                    std::string& Reply, int TimeoutMs);
-  // Opens the link and, when configured, detects and switches the baud rate.
+  // Opens the link and, when configured, detects and switches the baud rate. A link that found
+  // no module is closed again, so the device is free for others.
   bool Connect();
+  // Why the last Connect or Identify failed (lfNone after success).
+  TLinkFailure LastFailure() const { return FLastFailure.load(); }
+  // Checks the open port for a hang-up or an error without exchanging anything; a lost link
+  // closes the port. True while the port is open. Skipped (true) while an exchange runs: the
+  // exchange notices a lost link itself.
+  bool CheckLink();
+
+  // --- Work off the caller's thread. Runs Job in the component's message thread; whatever the
+  // job hands to views or event handlers goes through RunInMainThread. One job at a time:
+  // false (and Job is not run) while one runs.
+  bool StartJob(std::function<void()> Job);
+  bool JobRunning() const { return FJobRunning.load(); }
   // Closes the link and forgets the module's data.
   void Disconnect();
   // Stores the mode and starts the monitor's polling timer in omMonitor, stops it otherwise.
@@ -234,7 +284,9 @@ class TVDXModCommProt : public TBaseMsgComponent {
   bool ProbeRemoteCtrl(bool& Active);
   static bool ParseModuleId(const std::string& IdText, std::string& ModuleName);
   void GetModuleName(std::string& Name) const;
-  bool CheckModuleId();
+  // Asks "ID"; true when the answer is the identified module's ID. Answered (when given) tells
+  // whether any answer came.
+  bool CheckModuleId(bool* Answered = nullptr);
   // Asks "ID"; true when the answer is a module ID text (name and at least three more fields),
   // which IdText then holds. A bootloader (its menu in the answer) or a silent line gives false.
   bool ReadModuleId(std::string& IdText);
@@ -245,6 +297,9 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // Writes one parameter, reads it back, reads the access code and follows NewData and NewTab.
   // A write the module answers with "command error" fails.
   bool SendParameter(TModBaseCommand* Cmd);
+  // SendParameter that tells how the module took the value: after a refusal the module's own
+  // value is read back as well, so the command never keeps a value the module does not hold.
+  TParameterWrite WriteParameter(TModBaseCommand* Cmd);
   // Writes every text, numeric, curve and analogue input parameter, then reads all back.
   // ErrList (when given) receives the names of the commands whose write failed.
   bool SendAllParameters(std::vector<std::string>* ErrList);
@@ -256,9 +311,12 @@ class TVDXModCommProt : public TBaseMsgComponent {
   bool LoadDefaults();    // "DEFAULT"
   bool LoadBack();        // "LOADBACK"
   // The grid's send request: online the command is written; offline only shown again.
+  // Online the result goes to OnParameterWritten.
   void ParamListCmdSendRequest(TModCtrlCommand* Cmd);
 
   // --- Parameter files. FileError() tells why the last of these failed ("" when it did not).
+  // Both exports refuse, with FileError saying why, while the module's data are not valid
+  // (no module identified, or its identification failed or was broken off).
   // Writes the legacy parameter file (".par") of the identified module.
   bool ExportParFile(const std::string& FileName);
   // Reads a legacy parameter file and applies it; Force skips the module name test.
@@ -299,8 +357,11 @@ class TVDXModCommProt : public TBaseMsgComponent {
  private:
   // The ID text of an "ID" reply: echo, prompt and a trailing "CMD" removed, trimmed.
   static std::string IdTextOfReply(const std::string& Reply);
-  // Frees the commands of the four lists, emptying the grid with them.
+  // Frees the commands of the four lists, emptying the grid first, in the main thread, so no
+  // view ever holds a freed command.
   void ClearLists();
+  // Connect without the closing of a link that found no module.
+  bool OpenAndDetect();
   // Clears the lists and every flag of an identified module.
   void ForgetModule();
   // The time Bytes take on the line at the port's rate (10 bits each).
@@ -324,6 +385,10 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // Writes a command's value ("NAME value", or the 21 points of a curve); wrRefused when the
   // module answered "command error".
   TWriteResult WriteValue(TModBaseCommand& Cmd);
+  // SendParameter, with Written telling how the write itself went.
+  bool SendParameter(TModBaseCommand* Cmd, TWriteResult& Written);
+  // True when the lists hold a module's complete data; otherwise FileError says why.
+  bool DataComplete();
   // Runs a memory command: the listed command of that name, or Cmd with its echo.
   bool MemoryCommand(const std::string& Name, const std::string& Cmd, const std::string& Echo,
                      int TimeoutMs, bool ReadBack);
@@ -377,6 +442,10 @@ class TVDXModCommProt : public TBaseMsgComponent {
   TPeriodicTimer FScopeTimer;
   std::atomic<uint8_t> FPollingStopped{0};
   std::atomic<uint32_t> FMonitorIntervalMs{0};
+  std::atomic<TLinkFailure> FLastFailure{lfNone};
+  std::mutex FJobLock;  // guards FJob
+  std::function<void()> FJob;
+  std::atomic<bool> FJobRunning{false};
   std::unique_ptr<TThreadTimer_SL> FPollTimer;  // created last, freed first
 };
 

@@ -12,6 +12,9 @@ constexpr int StatusWordTimeoutMs = 2000;
 
 void TVDXModCommProt::PollMonitor() {
   FPollingStopped = 0;
+  // A tick handed over before the mode changed does not wait for the exchange lock: the
+  // thread holding it may be waiting for this one.
+  if (FOperatingMode != omMonitor) return;
   // One cycle is one run of exchanges: nothing of another thread comes between.
   std::lock_guard Lock(FExchangeLock);
   if (!FModuleDataValid || !FMonitor || FOperatingMode != omMonitor) return;

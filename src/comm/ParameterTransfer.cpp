@@ -53,10 +53,17 @@ TVDXModCommProt::TWriteResult TVDXModCommProt::WriteValue(TModBaseCommand& Cmd) 
 }
 
 bool TVDXModCommProt::SendParameter(TModBaseCommand* Cmd) {
+  TWriteResult Written;
+  return SendParameter(Cmd, Written);
+}
+
+bool TVDXModCommProt::SendParameter(TModBaseCommand* Cmd, TWriteResult& Written) {
+  Written = wrNoAnswer;
   if (!Cmd || FLists.CmdList.IndexOfObject(Cmd) < 0 || !Cmd->IsWritable()) return false;
   std::lock_guard Lock(FExchangeLock);
   // A write the module refused did not take effect: it fails like one that got no answer.
-  if (WriteValue(*Cmd) != wrDone) return false;
+  Written = WriteValue(*Cmd);
+  if (Written != wrDone) return false;
   // A command that cannot be read (type 5, or write-only) keeps the write's result.
   bool Result = true;
   if (Cmd->Type != ctNoPara && Cmd->IsReadable()) Result = ReadParameter(Cmd);
@@ -64,6 +71,30 @@ bool TVDXModCommProt::SendParameter(TModBaseCommand* Cmd) {
   if (!ReadAccessCode(ACode) || !Result) return Result;
   if (Cmd->GCode & gbNewData) ReadAllParameters();
   if (Cmd->GCode & gbNewTab) RefillGrid(ACode);
+  return Result;
+}
+
+TParameterWrite TVDXModCommProt::WriteParameter(TModBaseCommand* Cmd) {
+  TParameterWrite Result;
+  if (!Cmd || FLists.CmdList.IndexOfObject(Cmd) < 0 || !Cmd->IsWritable()) return Result;
+  std::lock_guard Lock(FExchangeLock);
+  const std::string Sent = ValueLines(*Cmd);
+  const bool Readable = Cmd->Type != ctNoPara && Cmd->IsReadable();
+  TWriteResult Written;
+  const bool Answered = SendParameter(Cmd, Written);
+  const bool Refused = Written == wrRefused;
+  // After a refusal the command still holds the value sent; the module's own is read back.
+  Result.ValueRead = Readable && (Refused ? PortOpen() && ReadParameter(Cmd) : Answered);
+  if (!PortOpen())
+    Result.Outcome = woLinkLost;
+  else if (Refused)
+    Result.Outcome = woRefused;
+  else if (!Answered)
+    Result.Outcome = woNoAnswer;
+  else if (Result.ValueRead && !SameTextNoCase(ValueLines(*Cmd), Sent))
+    Result.Outcome = woLimited;
+  else
+    Result.Outcome = woTaken;
   return Result;
 }
 
@@ -128,10 +159,12 @@ bool TVDXModCommProt::LoadBack() {
 
 void TVDXModCommProt::ParamListCmdSendRequest(TModCtrlCommand* Cmd) {
   if (!Cmd) return;
-  if (PortOpen())
-    SendParameter(Cmd);
-  else
+  if (!PortOpen()) {
     Cmd->DoChange();
+    return;
+  }
+  const TParameterWrite Result = WriteParameter(Cmd);
+  if (OnParameterWritten) OnParameterWritten(*this, *Cmd, Result);
 }
 
 }  // namespace vdx

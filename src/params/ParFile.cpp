@@ -35,10 +35,7 @@ int FindMarker(const std::vector<std::string>& Lines, const std::string& Marker,
 
 bool TVDXModCommProt::ExportParFile(const std::string& FileName) {
   FFileError.clear();
-  if (!FModuleDataValid) {
-    FFileError = "no module identified";
-    return false;
-  }
+  if (!DataComplete()) return false;
   std::string Text = FModuleId + "\r\n##\r\n";
   for (int I = 0; I < FLists.CmdList.Count(); ++I) {
     const TModBaseCommand* Cmd = FLists.CmdList.Objects(I);

@@ -8,8 +8,20 @@
 
 namespace vdx {
 
+bool TVDXModCommProt::DataComplete() {
+  if (FModuleDataValid) return true;
+  // A failed or broken-off identification leaves the lists it read, with empty values where
+  // nothing was read and no module ID: no file is to take them for the module's data.
+  FFileError = FLists.CmdList.Count() == 0 && FLists.ProcessData.Count() == 0
+                   ? "no module is identified"
+                   : "the module's data are incomplete: its identification failed or was broken "
+                     "off";
+  return false;
+}
+
 bool TVDXModCommProt::ExportVdxFile(const std::string& FileName) {
   FFileError.clear();
+  if (!DataComplete()) return false;
   TVDXCmdDOM Dom(&FLists.CmdList, &FLists.ProcessData, &FLists.StatusInfo, &FLists.RemoteCtrlList);
   if (Dom.ModuleIdExists(FileName, FModuleId) && OnInfoMsg) {
     int Answer = 0;

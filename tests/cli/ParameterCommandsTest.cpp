@@ -169,6 +169,7 @@ TEST_F(ParameterCommandsTest, SetOfAControlCommandSendsItWithoutAValue) {
 TEST_F(ParameterCommandsTest, SetThatTheModuleRefusesFails) {
   sim::TModuleSim& M = Module();
   M.SetFault(sim::TSimFault::RefuseWrites);
+  const std::string RaBefore = M.ParameterValue("RA");
   for (const char* Args : {"RA 2500", "CC 0 100 200"}) {
     const TRun R = Run(At9600() + "set " + Args);
     EXPECT_EQ(R.Exit, 1) << Args;
@@ -176,6 +177,9 @@ TEST_F(ParameterCommandsTest, SetThatTheModuleRefusesFails) {
     EXPECT_EQ(R.Out, "") << Args;
   }
   EXPECT_NE(M.ParameterValue("RA"), "2500");
+  // The value the module keeps is read back and named.
+  EXPECT_EQ(Run(At9600() + "set RA 2500").Err,
+            "vdxctl: the module refused RA (command error); it keeps " + RaBefore + "\n");
 }
 
 TEST_F(ParameterCommandsTest, NamesWithBlanksAreGotAndSetWhole) {

@@ -60,16 +60,23 @@ TEST(Baudrates, ModuleAt115200IsNotSwitched) {
   EXPECT_EQ(L.Module.CurrentBaudRate(), 115200);
 }
 
-TEST(Baudrates, SilentModuleIsGivenUpAfterThreePasses) {
+// A link that found no module is closed again, so another program may open the device.
+TEST(Baudrates, SilentModuleIsGivenUpAfterThreePassesAndTheDeviceReleased) {
   TSimLink L;
   L.Module.SetFault(sim::TSimFault::Silence);
+  std::vector<TModBaudrate> Tried;
+  L.Prot.OnBaudrateProbe = [&](TVDXModCommProt&, TModBaudrate Baud) { Tried.push_back(Baud); };
   const auto Start = std::chrono::steady_clock::now();
   EXPECT_FALSE(L.Prot.Connect());
   const auto Elapsed = std::chrono::steady_clock::now() - Start;
   EXPECT_GE(Elapsed, std::chrono::milliseconds(15 * 604));
   EXPECT_LT(Elapsed, std::chrono::seconds(15));
-  EXPECT_TRUE(L.Prot.PortOpen());
-  EXPECT_EQ(L.Prot.BaudRate(), mb115200);
+  EXPECT_EQ(L.Prot.LastFailure(), lfNoAnswer);
+  EXPECT_EQ(Tried.size(), 15u);
+  EXPECT_FALSE(L.Prot.PortOpen());
+  TComPort Other;
+  Other.SetPort(L.Module.SlavePath());
+  EXPECT_NO_THROW(Other.OpenPort());
 }
 
 TEST(Baudrates, PropertySettersFollowTheLine) {

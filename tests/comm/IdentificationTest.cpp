@@ -2,9 +2,12 @@
 // virtual module on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "SimLink.h"
+#include "comm/MainThreadSync.h"
 #include "comm/ReadoutLine.h"
 
 namespace vdx {
@@ -168,6 +171,7 @@ TEST(Identification, FailedReadoutIsTakenFromTheHandler) {
 
   std::string Id;
   EXPECT_FALSE(L.Prot.Identify(Id));  // no handler: failure
+  EXPECT_EQ(L.Prot.LastFailure(), lfReadout);
 
   std::string SeenId;
   L.Prot.OnReadoutError = [&](TVDXModCommProt&, const std::string& ModID,
@@ -176,6 +180,7 @@ TEST(Identification, FailedReadoutIsTakenFromTheHandler) {
     Lines = L.Module.ReadoutLines();
   };
   ASSERT_TRUE(L.Prot.Identify(Id));
+  EXPECT_EQ(L.Prot.LastFailure(), lfNone);
   EXPECT_EQ(SeenId, L.Module.IdText());
   EXPECT_GT(L.Prot.CmdList().Count(), 0);
   ExpectValuesMatchModule(L);
@@ -195,6 +200,7 @@ TEST(Identification, SilentModuleIsNoticedAfterOneTimeout) {
   EXPECT_FALSE(L.Prot.Identify(Id));
   EXPECT_LT(Clock::now() - Start, std::chrono::milliseconds(800));  // one 200 ms wait
   EXPECT_TRUE(L.Prot.PortOpen());
+  EXPECT_EQ(L.Prot.LastFailure(), lfNoAnswer);
 }
 
 TEST(Identification, DroppedLineEndsWithFailureAndAClosedPort) {
@@ -207,6 +213,53 @@ TEST(Identification, DroppedLineEndsWithFailureAndAClosedPort) {
   EXPECT_LT(Clock::now() - Start, std::chrono::seconds(3));
   EXPECT_FALSE(L.Prot.PortOpen());
   EXPECT_FALSE(L.Prot.ModuleDataValid());
+  EXPECT_EQ(L.Prot.LastFailure(), lfLinkLost);
+}
+
+// A module that goes away while nothing is exchanged is noticed by the link check alone, which
+// closes the port; a check during an exchange leaves the exchange to notice.
+TEST(Identification, LinkCheckNoticesAHangUpWithoutAnExchange) {
+  TSimLink L;
+  ASSERT_TRUE(L.ConnectAt(mb9600));
+  EXPECT_TRUE(L.Prot.CheckLink());
+  const uint64_t Uses = L.Prot.ComPort().UseCount();
+  EXPECT_TRUE(L.Prot.CheckLink());
+  EXPECT_EQ(L.Prot.ComPort().UseCount(), Uses) << "the check neither reads nor writes";
+  L.Module.Stop();
+  EXPECT_FALSE(L.Prot.CheckLink());
+  EXPECT_FALSE(L.Prot.PortOpen());
+}
+
+// Identify as a job of the component's own thread: the views are filled in the main thread.
+TEST(Identification, IdentifyAsAJobHandsViewWorkToTheMainThread) {
+  struct TThreadGrid : TRecordingGrid {
+    bool LoadCommandList(TModCommandList* List, uint16_t AccessCode) override {
+      Threads.push_back(std::this_thread::get_id());
+      return TRecordingGrid::LoadCommandList(List, AccessCode);
+    }
+    std::vector<std::thread::id> Threads;
+  };
+  TSimLink L;
+  ASSERT_TRUE(L.ConnectAt(mb9600));
+  TThreadGrid Grid;
+  L.Prot.SetParameterList(&Grid);
+  TMainThreadDispatcher Main;
+  SetMainThreadRunner(Main.Runner());
+  std::atomic<bool> Done{false};
+  bool Identified = false;
+  ASSERT_TRUE(L.Prot.StartJob([&] {
+    std::string Id;
+    Identified = L.Prot.Identify(Id);
+    Done = true;
+    Main.Wake();
+  }));
+  EXPECT_FALSE(L.Prot.StartJob([] {})) << "one job at a time";
+  Main.ProcessFor(10000, [&] { return Done.load(); });
+  SetMainThreadRunner({});
+  EXPECT_TRUE(Identified);
+  ASSERT_FALSE(Grid.Threads.empty());
+  for (const auto& Id : Grid.Threads) EXPECT_EQ(Id, std::this_thread::get_id());
+  L.Prot.SetParameterList(nullptr);
 }
 
 TEST(Identification, PasswordsRaiseTheAccessCode) {

@@ -240,6 +240,73 @@ TEST_F(Transfer, GridRequestsWriteOnlineAndOnlyShowOffline) {
   Num->OnChange = nullptr;
 }
 
+// An edit confirmed in the grid is told back with how the module took it; the command (and with
+// its change event the grid) then holds the module's value, also after a refusal.
+TEST_F(Transfer, GridWritesTellHowTheModuleTookTheValue) {
+  struct TCase {
+    const char* Type;
+    sim::TSimFault Fault;
+    const char* DropAt;
+    int32_t Sent;
+    TWriteOutcome Outcome;
+    bool ValueRead;
+    int32_t Held;  // the value RA holds afterwards; 0: the value it had before
+  };
+  const TCase Cases[] = {
+      {"rich", sim::TSimFault::None, "", 250, woTaken, true, 250},
+      {"rich", sim::TSimFault::RefuseWrites, "", 250, woRefused, true, 0},
+      {"basic", sim::TSimFault::None, "", 7000, woLimited, true, 5000},  // clamped to its range
+      {"rich", sim::TSimFault::Silence, "", 250, woNoAnswer, false, 250},
+      {"rich", sim::TSimFault::None, "RA 250", 250, woLinkLost, false, 250},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Type) + " " + std::to_string(static_cast<int>(C.Outcome)));
+    sim::TSimOptions Options;
+    Options.ModuleType = C.Type;
+    Identify(Options);
+    auto* Ra = Cmd<TModNumParaCmd>("RA");
+    const int32_t Before = Ra->Val;
+    int Changes = 0;
+    Ra->OnChange = [&](TModCtrlCommand&) { ++Changes; };
+    std::vector<TParameterWrite> Told;
+    L->Prot.OnParameterWritten = [&](TVDXModCommProt&, const TModCtrlCommand& Written,
+                                     const TParameterWrite& Result) {
+      EXPECT_EQ(&Written, Ra);
+      Told.push_back(Result);
+    };
+    L->Module.SetFault(C.Fault);
+    L->Module.SetDropAt(C.DropAt);
+    Ra->Val = C.Sent;
+    Grid.OnCmdSendRequest(Grid, Ra);
+    ASSERT_EQ(Told.size(), 1u);
+    EXPECT_EQ(Told[0].Outcome, C.Outcome);
+    EXPECT_EQ(Told[0].ValueRead, C.ValueRead);
+    EXPECT_EQ(Ra->Val, C.Held ? C.Held : Before);
+    EXPECT_EQ(Changes > 0, C.ValueRead);
+    if (C.ValueRead) {
+      EXPECT_EQ(L->Module.ParameterValue("RA"), std::to_string(Ra->Val));
+    }
+    Ra->OnChange = nullptr;
+  }
+}
+
+TEST_F(Transfer, RefusedCurveGetsTheModulesPointsBack) {
+  Identify();
+  L->Module.SetFault(sim::TSimFault::RefuseWrites);
+  auto* Curve = Cmd<TModCCParaCmd>("CC");
+  TCurvePoint Before;
+  Curve->GetPoint(7, Before);
+  Curve->SetPoint(7, {Before.X + 11, Before.Y - 12});
+  const TParameterWrite Result = L->Prot.WriteParameter(Curve);
+  EXPECT_EQ(Result.Outcome, woRefused);
+  EXPECT_TRUE(Result.ValueRead);
+  TCurvePoint After;
+  Curve->GetPoint(7, After);
+  EXPECT_EQ(After, Before);
+  // A command the grid does not hold as writable is not sent at all.
+  EXPECT_EQ(L->Prot.WriteParameter(Cmd<TModNumParaCmd>("HOURS")).Outcome, woNotSent);
+}
+
 TEST(SetCmdValues, TakesValuesWithoutAChangeEvent) {
   TModCCParaCmd Curve;
   int Changes = 0;

@@ -8,6 +8,7 @@
 
 #include "SimLink.h"
 #include "TestScopes.h"
+#include "params/ParameterBackup.h"
 
 namespace vdx {
 namespace {
@@ -126,6 +127,37 @@ TEST_F(VdxFiles, ValuesTheModuleRefusesAreReported) {
   EXPECT_NE(std::find(R.NotWritten.begin(), R.NotWritten.end(), "CC"), R.NotWritten.end());
   EXPECT_FALSE(R.Complete());
   EXPECT_FALSE(R.LinkLost);
+}
+
+// An identification that did not finish leaves lists with empty values and no module ID; no
+// export, nor the backup made with one, writes them as the module's data.
+TEST_F(VdxFiles, ExportsRefuseTheDataOfAnUnfinishedIdentification) {
+  const std::string Incomplete =
+      "the module's data are incomplete: its identification failed or was broken off";
+  TSimLink Killed;
+  Killed.Module.SetDropAt("CURRENT");  // the line dies while the values are read
+  EXPECT_FALSE(Killed.Identify());
+  ASSERT_GT(Killed.Prot.CmdList().Count(), 0);
+  TSimLink Silent;
+  ASSERT_TRUE(Silent.Identify());
+  Silent.Module.SetFault(sim::TSimFault::Silence);  // a new identification gets no answer
+  std::string Id;
+  EXPECT_FALSE(Silent.Prot.Identify(Id));
+  TSimLink Never;
+  const std::pair<TSimLink*, std::string> Cases[] = {
+      {&Killed, Incomplete}, {&Silent, Incomplete}, {&Never, "no module is identified"}};
+  for (const auto& [L, Reason] : Cases) {
+    SCOPED_TRACE(Reason);
+    for (const char* Name : {"m.vdx", "m.par"}) {
+      const bool Saved = fs::path(Name).extension() == ".vdx" ? L->Prot.ExportVdxFile(File(Name))
+                                                              : L->Prot.ExportParFile(File(Name));
+      EXPECT_FALSE(Saved) << Name;
+      EXPECT_EQ(L->Prot.FileError(), Reason) << Name;
+      EXPECT_FALSE(fs::exists(File(Name))) << Name;
+    }
+    EXPECT_FALSE(SaveParameterBackup(L->Prot, File("settings"), {}).Saved);
+    EXPECT_FALSE(fs::exists(File("settings") + "/backups"));
+  }
 }
 
 TEST_F(VdxFiles, ImportNeedsAModuleAndAUsableFile) {

@@ -133,7 +133,7 @@ class CompareDlgTest : public QObject {
     B.Form->Actions().ShowParamlistAct->trigger();
     QVERIFY(B.Form->ModProt().ExportVdxFile(Other.toStdString()));
     const std::string OtherRa = B.Sim.Module.ParameterValue("RA");
-    B.Form->Actions().ConnectAct->trigger();
+    B.RunLinkAction(B.Form->Actions().ConnectAct);
     Dialogs.Answers.push_back(Offline);
     B.Form->Menus().MMILoadOfflineCmdList->trigger();
     QVERIFY(B.Form->Menus().MMICompareFile->isEnabled());

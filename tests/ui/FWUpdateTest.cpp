@@ -222,7 +222,7 @@ class FWUpdateTest : public QObject {
     TFWBench B;
     TFileDialogLog Dialogs;
     B.Sim.Module.SetParameterValue("RA", "321");
-    if (identified) B.Form->Actions().IdentifyAct->trigger();
+    if (identified) B.RunLinkAction(B.Form->Actions().IdentifyAct);
     B.Open(QString(), false);
     B.Unlock();
     Dialogs.Answers = {Firmware()};
@@ -255,7 +255,7 @@ class FWUpdateTest : public QObject {
   // The short update closes the dialog at once; the window then tells where the backup went.
   void shortModeTellsTheBackup() {
     TFWBench B;
-    B.Form->Actions().IdentifyAct->trigger();
+    B.RunLinkAction(B.Form->Actions().IdentifyAct);
     B.Form->OptionsDlg().Settings().SetLastFirmware(Firmware().toStdString());
     B.Form->OptionsDlg().Settings().SetSFWUpdate(true);
     QTimer::singleShot(100, [&] { B.C().BtnProgram->click(); });
@@ -489,7 +489,7 @@ class FWUpdateTest : public QObject {
         Running = B.Dlg().StepRunning();
         QTest::keyClick(&B.Dlg(), Qt::Key_Escape);
         B.Dlg().close();
-        B.Form->Actions().IdentifyAct->trigger();
+        B.RunLinkAction(B.Form->Actions().IdentifyAct);
         B.Form->activateWindow();  // as a click on the main window asks for
         QTest::keyClick(B.Form->windowHandle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(B.Form->windowHandle(), Qt::Key_I, Qt::ControlModifier);
@@ -536,7 +536,7 @@ class FWUpdateTest : public QObject {
   void failedBackupAsksFirst() {
     QFETCH(bool, goOn);
     TFWBench B;
-    B.Form->Actions().IdentifyAct->trigger();
+    B.RunLinkAction(B.Form->Actions().IdentifyAct);
     QVERIFY(B.Form->ModProt().ModuleDataValid());
     QVERIFY(QDir().mkpath(B.Settings.Folder()));
     const QString Blocker = B.Settings.Folder() + QStringLiteral("/backups");
@@ -594,7 +594,7 @@ class FWUpdateTest : public QObject {
     for (const auto& [Name, Value] : Values) B.Sim.Module.SetParameterValue(Name, Value);
     B.Connect();
     QCOMPARE(B.Form->ModProt().BaudRate(), mb57600);
-    B.Form->Actions().IdentifyAct->trigger();
+    B.RunLinkAction(B.Form->Actions().IdentifyAct);
     QVERIFY(B.Form->ModProt().ModuleDataValid());
     B.Form->OptionsDlg().Settings().SetLastFirmware(Firmware().toStdString());
 

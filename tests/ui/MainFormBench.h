@@ -10,27 +10,21 @@
 #include <memory>
 
 #include "UiFixture.h"
-#include "app/ui/GuiThreadRunner.h"
 #include "app/ui/MainForm.h"
 
 namespace vdx::testing {
 
 // One test's world: settings folder, message answers, module and window, built in that order.
-// Polling ticks are handed to the GUI thread as in the tool.
+// The window hands the work of its threads to the GUI thread as in the tool.
 struct TBench {
   // BeforeStart runs with the settings folder in place, before the window exists.
   explicit TBench(sim::TSimOptions Options = {}, const std::function<void()>& BeforeStart = {})
       : Sim(std::move(Options)) {
     if (BeforeStart) BeforeStart();
-    SetMainThreadRunner(Runner.Runner());
     Form = std::make_unique<ui::TVDXMainForm>();
     Form->show();
   }
-  ~TBench() {
-    Runner.Close();
-    SetMainThreadRunner({});
-    Form.reset();
-  }
+  ~TBench() { Form.reset(); }
 
   void ChoosePort(const QString& Name) {
     QComboBox* Box = Form->Buttons().CBoxPortSel;
@@ -42,13 +36,20 @@ struct TBench {
     Box->setCurrentIndex(Index);
     emit Box->activated(Index);
   }
+  // Runs a link action (connect, identify) as the user does and waits until its work on the
+  // protocol component's thread has ended.
+  void RunLinkAction(QAction* Action) {
+    Action->trigger();
+    if (!QTest::qWaitFor([this] { return !Form->LinkJobRunning(); }, 30000))
+      QFAIL("the connect or identify did not end");
+  }
   void Connect() {
     ChoosePort(Sim.ComName);
-    Form->Actions().ConnectAct->trigger();
+    RunLinkAction(Form->Actions().ConnectAct);
   }
   void Identify() {
     Connect();
-    Form->Actions().IdentifyAct->trigger();
+    RunLinkAction(Form->Actions().IdentifyAct);
   }
   // The space bar as the user presses it: to the focused widget, else the window.
   void PressSpace() {
@@ -65,7 +66,6 @@ struct TBench {
   TPrivateSettings Settings;
   TMessageLog Messages;
   TSimPort Sim;
-  ui::TGuiThreadRunner Runner;
   std::unique_ptr<ui::TVDXMainForm> Form;
 };
 

@@ -11,6 +11,7 @@
 
 #include "MainFormBench.h"
 #include "TestPaths.h"
+#include "app/ui/GettextTranslator.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "params/ui/ParamList.h"
 
@@ -90,6 +91,68 @@ class MainFormFilesTest : public QObject {
     // The next dialog starts in the folder just used.
     QCOMPARE(QString::fromStdString(TApplIni().ReadString("Application", "ParaFilePath", "")),
              Folder.path() + "/");
+  }
+
+  // No export saves what an identification that did not finish left (empty values, no module
+  // ID), and a file that cannot be written says why: in the status bar, as the flow has no
+  // message on failure, in the language of the tool's own texts.
+  void exportNotSaved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("module");  // "killed" while its values are read, "silent" to a
+                                          // second identification, else taken
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");  // %1: the file
+    const QString NoModule = "Not saved: no module is identified";
+    const QString Incomplete =
+        "Not saved: the module's data are incomplete: its identification failed or was broken "
+        "off";
+    const QString NoFolder = "Not saved: cannot write %1: No such file or directory";
+    QTest::newRow("killed, vdx") << "set.vdx"
+                                 << "killed" << QByteArray("en") << NoModule;
+    QTest::newRow("killed, par") << "set.par"
+                                 << "killed" << QByteArray("en") << NoModule;
+    QTest::newRow("silent, vdx") << "set.vdx"
+                                 << "silent" << QByteArray("en") << Incomplete;
+    QTest::newRow("silent, par") << "set.par"
+                                 << "silent" << QByteArray("en") << Incomplete;
+    QTest::newRow("no folder, vdx") << "none/set.vdx"
+                                    << "" << QByteArray("en") << NoFolder;
+    QTest::newRow("no folder, par") << "none/set.par"
+                                    << "" << QByteArray("en") << NoFolder;
+    QTest::newRow("silent, German")
+        << "set.vdx"
+        << "silent" << QByteArray("de")
+        << "Nicht gespeichert: die Daten des Moduls sind unvollständig: seine Identifizierung "
+           "schlug fehl oder wurde abgebrochen";
+  }
+  void exportNotSaved() {
+    QFETCH(QString, name);
+    QFETCH(QString, module);
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
+    const QByteArray LanguageBefore = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", language);
+    const TGettextTranslator Translator(QString::fromStdString(BinDir() + "/locale"));
+    TBench B;
+    TFileDialogLog Dialogs;
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath(name);
+    if (module == "killed") B.Sim.Module.SetDropAt("CURRENT");
+    B.Identify();
+    if (module == "silent") {
+      B.Sim.Module.SetFault(sim::TSimFault::Silence);
+      std::string Id;
+      QVERIFY(!B.Form->ModProt().Identify(Id));
+    }
+    QCOMPARE(B.Form->ModProt().ModuleDataValid(), module.isEmpty());
+    B.Messages.Clear();
+    Dialogs.Answers.push_back(File);
+    Click(B, "BBtnUpload");
+    const QString Shown = B.Form->StatusText(spMessage);
+    qputenv("LANGUAGE", LanguageBefore);
+    QVERIFY(!QFile::exists(File));
+    QVERIFY(B.Messages.Entries.empty());
+    QCOMPARE(Shown, message.contains("%1") ? message.arg(File) : message);
   }
 
   void importThroughTheDownloadButton_data() {
@@ -278,7 +341,7 @@ class MainFormFilesTest : public QObject {
     QCOMPARE(B.Messages.Texts(), QStringList{"Data saved in \"" + Saved + "\""});
     QCOMPARE(Dialogs.Requests.back().Filters, QStringList{"Offline Modulparameter (*.vdx)"});
 
-    B.Form->Actions().ConnectAct->trigger();  // offline data load with the port closed only
+    B.RunLinkAction(B.Form->Actions().ConnectAct);  // offline data load with the port closed only
     QVERIFY(B.Form->Menus().MMILoadOfflineCmdList->isEnabled());
     Dialogs.Answers.push_back(Saved);
     B.Form->Menus().MMILoadOfflineCmdList->trigger();
@@ -309,7 +372,7 @@ class MainFormFilesTest : public QObject {
     B.Identify();
     Dialogs.Answers.push_back(Saved);
     B.Form->Menus().MMISaveCmdList->trigger();
-    B.Form->Actions().ConnectAct->trigger();
+    B.RunLinkAction(B.Form->Actions().ConnectAct);
     Dialogs.Answers.push_back(Saved);
     B.Form->Menus().MMILoadOfflineCmdList->trigger();
     QVERIFY(B.Form->ModProt().ModuleDataValid());

@@ -7,7 +7,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QLabel>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfSearchModel>
+#include <QPdfView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -26,6 +30,7 @@
 #include "app/ui/DocumentViewer.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
+#include "app/ui/PdfFindBar.h"
 #include "app/ui/RadioGroup.h"
 #include "comm/ComPort.h"
 #include "live/ui/VDXScope.h"
@@ -59,7 +64,7 @@ void DriveTo(TBench& B, TState State) {
   if (State == stIdentifiedTerminal || State == stOpenTerminal)
     B.Form->Actions().ShowTerminalAct->trigger();
   if (State == stIdentifiedMonitor) B.Form->Actions().ShowMonitorAct->trigger();
-  if (State == stDisconnected) B.Form->Actions().ConnectAct->trigger();
+  if (State == stDisconnected) B.RunLinkAction(B.Form->Actions().ConnectAct);
 }
 
 void AddStateRows() { QTest::addColumn<int>("state"); }
@@ -125,17 +130,17 @@ class MainFormTest : public QObject {
     QCOMPARE(ReadIniExact(B.Settings.IniPath())["Interface"]["Port"], B.Sim.ComName);
     QCOMPARE(B.Form->StatusText(spPortNo), "Port: " + B.Sim.ComName.mid(3));
 
-    B.Form->Actions().ConnectAct->trigger();
+    B.RunLinkAction(B.Form->Actions().ConnectAct);
     QVERIFY(B.Form->Connected());
     QVERIFY(B.Form->ModProt().PortOpen());
-    B.Form->Actions().IdentifyAct->trigger();
+    B.RunLinkAction(B.Form->Actions().IdentifyAct);
     QVERIFY(B.Form->ModProt().ModuleDataValid());
     QCOMPARE(B.Form->StatusText(spModuleId), QString::fromStdString(B.Sim.Module.IdText()));
     const QStringList Heard = B.Sim.Heard();
     QVERIFY(Heard.contains("ID\r"));
     QVERIFY(Heard.contains("Readout\r"));
 
-    B.Form->Actions().ConnectAct->trigger();
+    B.RunLinkAction(B.Form->Actions().ConnectAct);
     QVERIFY(!B.Form->Connected());
     QVERIFY(!B.Form->ModProt().PortOpen());
     QVERIFY(!B.Form->ModProt().ModuleDataValid());
@@ -297,7 +302,7 @@ class MainFormTest : public QObject {
     QVERIFY(B.Form->ModProt().ModuleDataValid());
     B.Sim.Module.SetFault(static_cast<sim::TSimFault>(fault));
     B.Messages.Answers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
-    B.Form->Actions().IdentifyAct->trigger();
+    B.RunLinkAction(B.Form->Actions().IdentifyAct);
     QVERIFY(!B.Form->ModProt().ModuleDataValid());
     QCOMPARE(B.Form->StatusText(spModuleId), QString());
 
@@ -335,7 +340,7 @@ class MainFormTest : public QObject {
     QFETCH(QString, message);
     TBench B;
     if (!port.isEmpty()) B.ChoosePort(QString::fromStdString(AddTransientPort(port.toStdString())));
-    B.Form->Actions().ConnectAct->trigger();
+    B.RunLinkAction(B.Form->Actions().ConnectAct);
     QCOMPARE(B.Messages.Texts(), QStringList{message});
     QCOMPARE(B.Messages.Entries[0].Kind, TMessageKind::Error);
     QVERIFY(!B.Form->Connected());
@@ -379,7 +384,8 @@ class MainFormTest : public QObject {
     auto* Button = B.Form->findChild<QPushButton*>(button);
     QVERIFY(Button);
     Button->click();
-    QCOMPARE(B.Messages.Texts(), QStringList{message});
+    // Default and LoadBack identify the module first, off the GUI thread.
+    QTRY_COMPARE(B.Messages.Texts(), QStringList{message});
     QCOMPARE(int(B.Messages.Entries[0].Kind), kind);
     if (!connected) return;
     const QStringList Heard = B.Sim.Heard();
@@ -531,6 +537,52 @@ class MainFormTest : public QObject {
       QTest::keyClick(Viewer, Key.key(), Key.keyboardModifiers());
       QVERIFY(!Viewer->isVisible());
     }
+  }
+
+  // The manual viewer finds a word and jumps from hit to hit (Enter, F3, Shift+F3, wrapping
+  // round), says when nothing is found, and zooms by keys and back to the page width.
+  void manualViewerFindsAndZooms() {
+    TBench B;
+    B.Form->SetToolFolder(BinDir() + "/");
+    B.Form->Menus().MMIManual->trigger();
+    auto* Viewer =
+        dynamic_cast<TWebBrowserDlg*>(B.Form->findChild<QWidget*>(QStringLiteral("WebBrowserDlg")));
+    QVERIFY(Viewer && QTest::qWaitForWindowActive(Viewer));
+    TPdfFindBar* Bar = Viewer->FindBar();
+    QVERIFY(Bar->isVisible());
+    QPdfSearchModel* Search = Bar->SearchModel();
+    const auto Location = [&] { return Viewer->PdfView()->pageNavigator()->currentPage(); };
+
+    QTest::keyClick(Viewer, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(Bar->FindEdit()->hasFocus());
+    QTest::keyClicks(Bar->FindEdit(), QStringLiteral("baud rate"));
+    QTRY_VERIFY_WITH_TIMEOUT(Search->rowCount({}) >= 3, 10000);
+    QTRY_COMPARE(Bar->CurrentHit(), 0);
+    const int Hits = Search->rowCount({});
+    QCOMPARE(Location(), Search->resultAtIndex(0).page());
+    QTest::keyClick(Bar->FindEdit(), Qt::Key_Return);
+    QCOMPARE(Bar->CurrentHit(), 1);
+    QCOMPARE(Location(), Search->resultAtIndex(1).page());
+    QCOMPARE(Bar->HitLabel()->text(), QStringLiteral("2 of %1").arg(Hits));
+    QTest::keyClick(Viewer, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(Viewer, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(Bar->CurrentHit(), Hits - 1);
+    QCOMPARE(Location(), Search->resultAtIndex(Hits - 1).page());
+    QTest::keyClick(Viewer, Qt::Key_F3);
+    QCOMPARE(Bar->CurrentHit(), 0);
+
+    Bar->FindEdit()->setText(QStringLiteral("no such words anywhere"));
+    QTRY_COMPARE(Bar->HitLabel()->text(), QStringLiteral("Not found"));
+
+    QPdfView* View = Viewer->PdfView();
+    QCOMPARE(View->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    QTest::keyClick(Viewer, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(View->zoomMode(), QPdfView::ZoomMode::Custom);
+    const qreal Larger = View->zoomFactor();
+    QTest::keyClick(Viewer, Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(View->zoomFactor() < Larger);
+    QTest::keyClick(Viewer, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(View->zoomMode(), QPdfView::ZoomMode::FitToWidth);
   }
 
   void viewerPlacement_data() {

@@ -253,6 +253,75 @@ class ParamListTest : public QObject {
     QVERIFY(B.Sim.Heard().contains(QStringLiteral("RA 250\r")));
     QCOMPARE(Grid->item(RaRow, 1)->text(), QStringLiteral("250"));
   }
+
+  // A write the module refuses, or takes only within a tighter range than its description
+  // claims: the grid shows the module's value and the status bar says so, without a dialog.
+  void EditTheModuleDidNotTakeShowsItsValue_data() {
+    QTest::addColumn<bool>("limits");  // false: the module refuses writes
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");  // empty: the value RA had
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << false << "250"
+                             << ""
+                             << "The module refused the value of RA (command error); the list "
+                                "shows the module's value.";
+    QTest::newRow("limited") << true << "7000"
+                             << "5000"
+                             << "The module limited RA to 5000.";
+  }
+  void EditTheModuleDidNotTakeShowsItsValue() {
+    QFETCH(bool, limits);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    sim::TSimOptions Options;
+    if (limits) {  // the module's range ends at 5000, its description file says 9000
+      Options.ModuleType = "basic";
+      Options.ReadoutFails = true;
+    }
+    TBench B(Options);
+    QTemporaryDir Tool;
+    if (limits) {
+      QFile Rdd(Tool.filePath("KV20BASIC.rdd"));
+      QVERIFY(Rdd.open(QIODevice::WriteOnly));
+      for (std::string Line : B.Sim.Module.ReadoutLines()) {
+        if (Line.starts_with(R"(3\2\RA\)")) Line = R"(3\2\RA\\Ramp up time in ms\1\1\9000\36)";
+        Rdd.write(QByteArray::fromStdString(Line + "\r\n"));
+      }
+      Rdd.close();
+      B.Form->SetToolFolder(Tool.path().toStdString() + "/");
+    }
+    B.Identify();
+    QTableWidget* Grid = B.Form->Pages().ParamGrid;
+    int RaRow = 0;
+    while (RaRow < Grid->rowCount() && Grid->item(RaRow, 0)->text() != QLatin1String("RA")) ++RaRow;
+    QVERIFY(RaRow < Grid->rowCount());
+    const QString Before = Grid->item(RaRow, 1)->text();
+    if (!limits) B.Sim.Module.SetFault(sim::TSimFault::RefuseWrites);
+
+    TParamListEditDlgForm& Form = B.Form->ParamList().EditDlg().Form();
+    QTimer::singleShot(0, Grid, [&] {
+      Form.NumPage->LENumPara->setText(typed);
+      Form.BBtnOK->click();
+    });
+    DoubleClick(Grid->viewport(), Grid->visualRect(Grid->model()->index(RaRow, 1)).center());
+    QVERIFY(B.Sim.Heard().contains("RA " + typed + "\r"));
+    const QString Held = shown.isEmpty() ? Before : shown;
+    QCOMPARE(Grid->item(RaRow, 1)->text(), Held);
+    QCOMPARE(QString::fromStdString(B.Sim.Module.ParameterValue("RA")), Held);
+    QCOMPARE(B.Form->StatusText(spMessage), message);
+    QVERIFY(B.Messages.Entries.empty());
+
+    // The next write the module takes clears the word.
+    B.Sim.Module.SetFault(sim::TSimFault::None);
+    QTimer::singleShot(0, Grid, [&] {
+      Form.NumPage->LENumPara->setText(QStringLiteral("300"));
+      Form.BBtnOK->click();
+    });
+    DoubleClick(Grid->viewport(), Grid->visualRect(Grid->model()->index(RaRow, 1)).center());
+    QCOMPARE(Grid->item(RaRow, 1)->text(), QStringLiteral("300"));
+    QCOMPARE(B.Form->StatusText(spMessage), QString());
+  }
 };
 
 QTEST_MAIN(ParamListTest)

@@ -151,7 +151,7 @@ class ScopeTest : public QObject {
     TVDXScopeModel& Model = B.Form->Scope().Model();
     QTRY_VERIFY(!Model.ChannelState(0).FPoints.empty() && !Model.ChannelState(2).FPoints.empty());
 
-    B.Form->Actions().IdentifyAct->trigger();
+    B.RunLinkAction(B.Form->Actions().IdentifyAct);
     QVERIFY(B.Form->ModProt().ScopeSampling());
     for (int N = 1; N <= 4; ++N) {
       QCOMPARE(B.Form->Pages().ScopeControls.CBChCustSignal[N - 1]->currentText(), "---");

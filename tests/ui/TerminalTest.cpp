@@ -133,7 +133,7 @@ class TerminalTest : public QObject {
     B.Form->Actions().ShowParamlistAct->trigger();
     QVERIFY(!B.Form->TerminalRxEnabled());
     QTest::keyClicks(Editor(B), QStringLiteral("XYZ\r"));
-    B.Form->Actions().IdentifyAct->trigger();  // an exchange while the notifier is off
+    B.RunLinkAction(B.Form->Actions().IdentifyAct);  // an exchange while the notifier is off
     QTest::qWait(200);
     QVERIFY(B.Sim.Heard().filter(QStringLiteral("SAVE")).isEmpty());
     QVERIFY(B.Sim.Heard().filter(QStringLiteral("XYZ")).isEmpty());

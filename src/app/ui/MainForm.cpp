@@ -25,6 +25,7 @@
 #include "app/ui/BusyCursor.h"
 #include "app/ui/DocumentViewer.h"
 #include "app/ui/ErrorGuard.h"
+#include "app/ui/GettextTranslator.h"
 #include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PasswordDlg.h"
@@ -47,11 +48,13 @@ constexpr const char* kXavoOption = "Xavo";
 
 TVDXMainForm::TVDXMainForm(QWidget* Parent)
     : QMainWindow(Parent),
+      FGuiRunner(std::make_unique<TGuiThreadRunner>()),
       FApplIni(std::make_unique<TApplIni>()),
       FApplInfo(std::make_unique<TApplInfo>()),
       FModProt(std::make_unique<TVDXModCommProt>()),
       FPasswordDlg(std::make_unique<TPasswordDlg>()),
       FToolFolder(TToolSettings::ToolFolder()) {
+  SetMainThreadRunner(FGuiRunner->Runner());
   setObjectName(QStringLiteral("VDXMainForm"));
   setFont(QFont(QStringLiteral("Arial"), 8));
   FApplInfo->HiddenInputText = "/$KMTR";
@@ -118,8 +121,11 @@ TVDXMainForm::~TVDXMainForm() {
   qApp->removeEventFilter(this);
   StopScopeSampling(false);
   // The protocol component goes first: it must not call back into a half-destroyed window.
+  // Its threads waiting for the GUI thread are let go without their work.
   ReleaseTerminal();
+  FGuiRunner->Close();
   FModProt.reset();
+  SetMainThreadRunner({});
 }
 
 QRect TVDXMainForm::InitialGeometry(const QRect& WorkArea) {
@@ -233,6 +239,13 @@ void TVDXMainForm::ApplyAinUnitLetters() {
 }
 
 void TVDXMainForm::closeEvent(QCloseEvent* Event) {
+  // A connect or identify under way ends first (it needs the GUI thread for its views).
+  if (FLinkJobRunning) {
+    FCloseWhenIdle = true;
+    FStatus->ShowMessage(ToolText("The window closes when the module has answered or the wait is over"));
+    Event->ignore();
+    return;
+  }
   StopScopeSampling(false);
   FModProt->SetOperatingMode(omIdle);
   FModProt->Disconnect();
@@ -241,6 +254,8 @@ void TVDXMainForm::closeEvent(QCloseEvent* Event) {
 }
 
 bool TVDXMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+  // While Connect or Identify runs, no key starts an action.
+  if (FLinkJobRunning && Event->type() == QEvent::Shortcut) return true;
   if (Event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(Watched, Event);
   auto* Key = static_cast<QKeyEvent*>(Event);
   // Only the key's first receiver counts (the focused widget, else the window), not the
@@ -251,14 +266,24 @@ bool TVDXMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     return QMainWindow::eventFilter(Watched, Event);
   const TOperatingMode Mode = FModProt->OperatingMode();
   const uint8_t Stopped = FModProt->PollingStopped();
-  if (!((Stopped == 1 && Mode == omMonitor) || (Stopped == 2 && Mode == omScope)))
+  if (FLinkJobRunning ||
+      !((Stopped == 1 && Mode == omMonitor) || (Stopped == 2 && Mode == omScope)))
     return QMainWindow::eventFilter(Watched, Event);
-  if (FModProt->CheckModuleId()) {
+  bool Answered = false;
+  if (FModProt->CheckModuleId(&Answered)) {
     RunGuarded([this] { NbMainPageChanged(); });
     return true;
   }
-  ShowMessage(TMessageKind::Error,
-              QStringLiteral("The module ID has changed! Please press the button \"ID\"!"));
+  // A module that is silent or gone has not changed its ID.
+  if (!FModProt->PortOpen()) {
+    ShowLinkLost();
+    ShowMessage(TMessageKind::Error, ToolText("The connection to the module was lost"));
+  } else if (!Answered) {
+    ShowMessage(TMessageKind::Error, ToolText("The module does not answer"));
+  } else {
+    ShowMessage(TMessageKind::Error,
+                QStringLiteral("The module ID has changed! Please press the button \"ID\"!"));
+  }
   return QMainWindow::eventFilter(Watched, Event);
 }
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app/ApplInfo.h"
 #include "app/ApplIni.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/GuiThreadRunner.h"
 #include "app/ui/MainPages.h"
 #include "app/ui/StatusPanels.h"
 #include "comm/ModCommProt.h"
@@ -25,6 +28,7 @@ class QComboBox;
 class QPrinter;
 class QMenu;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 namespace vdx::ui {
@@ -145,6 +149,9 @@ class TVDXMainForm : public QMainWindow {
   // The connect button's state: set by a successful connect, cleared by a disconnect, a
   // failed connect and a new port.
   bool Connected() const { return FConnected; }
+  // A connect or identify runs on the protocol component's thread; the window's controls are
+  // disabled meanwhile.
+  bool LinkJobRunning() const { return FLinkJobRunning; }
   TVDXPTerminal& Terminal() { return *FVDXPTerminal; }
   TFWUpdateDlg& FWUpdateDlg() { return *FFWUpdateDlg; }
   // The file last loaded into the terminal; empty when none.
@@ -216,6 +223,31 @@ class TVDXMainForm : public QMainWindow {
   // Takes the selected port (Remember: store it in the settings) and the link options.
   void ApplyPortSelection(bool Remember);
   void IdentifyActExecute();
+  // Identifies the module on the protocol component's thread; Then runs afterwards in the GUI
+  // thread, whatever the identification gave.
+  void StartIdentify(std::function<void()> Then);
+  // Identifies the module in the GUI thread, for the firmware dialog, whose steps run there
+  // and need the result before they go on. The window is modal-blocked by the dialog meanwhile.
+  bool IdentifyHere();
+  // Runs Job (a connect or an identify) on the protocol component's thread while the window
+  // keeps painting with its controls disabled, the busy cursor and Status in the status bar;
+  // Job returns what the GUI thread does with its result afterwards.
+  void RunLinkJob(const QString& Status, std::function<std::function<void()>()> Job);
+  // Connect and Identify start only while no link job runs and no modal dialog is open.
+  bool LinkJobAllowed() const;
+  void SetLinkJobRunning(bool Running);
+  void ConnectDone(bool Open);
+  // Shows an identification's result in the tool bar, status bar and menus.
+  void IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported);
+  // Polling stops while a job runs and resumes as the shown page wants it afterwards.
+  void PausePolling();
+  void ResumePolling();
+  // Why the last connect or identify failed, in the status bar.
+  void ShowLinkFailure();
+  // The link watcher's tick: a hang-up or a vanished device shows as a closed port, a module
+  // that stopped answering the polling as such.
+  void WatchLink();
+  void ShowLinkLost();
   void SelectPage(TMainPage Page);
   void ShowMonitorActExecute();
   void ShowScopeActExecute();
@@ -267,6 +299,12 @@ class TVDXMainForm : public QMainWindow {
   void VDXModProtModIdSelRequest(const std::vector<std::string>& IdList, int& SelIdx);
   void VDXModProtParaDownloadError(const std::vector<std::string>& CmdErrList);
   void VDXModProtReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList);
+  // How the module took an edit of the grid, in the status bar: a refused or limited value is
+  // said there, with the module's value in the grid.
+  void VDXModProtParameterWritten(const TModCtrlCommand& Cmd, const TParameterWrite& Result);
+  // A parameter file export that failed says why in the status bar (the user's Cancel of the
+  // overwrite question says nothing).
+  void ShowNotSaved();
   // Where file dialogs start without a folder of their own: the tool's folder when the user
   // may write there, else the user's documents folder (else the home folder).
   QString FileDialogFolder() const;
@@ -295,6 +333,9 @@ class TVDXMainForm : public QMainWindow {
   void MMIFirmwareUpdClick();
   void MMISendFirmwareClick();
 
+  // Hands the work of the protocol component's threads (view updates, the polling tick) to
+  // the GUI thread; installed while the window lives, it outlives the component.
+  std::unique_ptr<TGuiThreadRunner> FGuiRunner;
   std::unique_ptr<TApplIni> FApplIni;
   std::unique_ptr<TApplInfo> FApplInfo;
   std::unique_ptr<TVDXModCommProt> FModProt;
@@ -324,6 +365,14 @@ class TVDXMainForm : public QMainWindow {
   QString FLastDownloadFile;
   bool FFirstShow = true;
   bool FConnected = false;
+  // A connect or identify job runs; the window closes once it ended when asked meanwhile.
+  bool FLinkJobRunning = false;
+  bool FCloseWhenIdle = false;
+  // Actions and widgets a job disabled, to enable again afterwards.
+  std::vector<QPointer<QObject>> FDisabledByJob;
+  // Polls the port for a hang-up; "The module does not answer" was told for this stop.
+  QTimer* FLinkWatch = nullptr;
+  bool FNoAnswerTold = false;
   // The oscilloscope on page "Scope", its dialogs and its recording file.
   std::unique_ptr<TVDXScope> FScope;
   TScopeCursorDlg* FScopeCursorDlg = nullptr;

@@ -7,18 +7,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "app/ToolSettings.h"
 #include "app/ui/BusyCursor.h"
 #include "app/ui/DocumentViewer.h"
 #include "app/ui/FileDialogs.h"
+#include "app/ui/GettextTranslator.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageService.h"
 #include "app/ui/ModulIdSelDlg.h"
 #include "app/ui/OptionsDlg.h"
 #include "comm/TextUtil.h"
 #include "params/ReadoutDescriptionFile.h"
+#include "params/ui/ParamList.h"
 
 namespace vdx::ui {
 
@@ -105,29 +108,31 @@ void TVDXMainForm::BtnSaveClick() {
 
 void TVDXMainForm::BtnDefaultClick() {
   // The module is identified again first; the command runs whatever that gives.
-  FActions.IdentifyAct->trigger();
-  bool Done;
-  {
-    TBusyCursor Busy;
-    Done = FModProt->LoadDefaults();
-  }
-  if (Done)
-    ShowMessage(TMessageKind::Information, QStringLiteral("Data set to default!"));
-  else
-    ShowMessage(TMessageKind::Error, QStringLiteral("Couldn`t set to default!!!"));
+  StartIdentify([this] {
+    bool Done;
+    {
+      TBusyCursor Busy;
+      Done = FModProt->LoadDefaults();
+    }
+    if (Done)
+      ShowMessage(TMessageKind::Information, QStringLiteral("Data set to default!"));
+    else
+      ShowMessage(TMessageKind::Error, QStringLiteral("Couldn`t set to default!!!"));
+  });
 }
 
 void TVDXMainForm::BtnLoadBackClick() {
-  FActions.IdentifyAct->trigger();
-  bool Done;
-  {
-    TBusyCursor Busy;
-    Done = FModProt->LoadBack();
-  }
-  if (Done)
-    ShowMessage(TMessageKind::Information, QStringLiteral("Data loadback ok!"));
-  else
-    ShowMessage(TMessageKind::Error, QStringLiteral("Couldn`t loadback data!!!"));
+  StartIdentify([this] {
+    bool Done;
+    {
+      TBusyCursor Busy;
+      Done = FModProt->LoadBack();
+    }
+    if (Done)
+      ShowMessage(TMessageKind::Information, QStringLiteral("Data loadback ok!"));
+    else
+      ShowMessage(TMessageKind::Error, QStringLiteral("Couldn`t loadback data!!!"));
+  });
 }
 
 void TVDXMainForm::BBtnUploadClick() {
@@ -141,7 +146,10 @@ void TVDXMainForm::BBtnUploadClick() {
     Saved = Kind == pfPar ? FModProt->ExportParFile(NativeName(FileName))
                           : FModProt->ExportVdxFile(NativeName(FileName));
   }
-  if (!Saved) return;
+  if (!Saved) {
+    ShowNotSaved();
+    return;
+  }
   StoreParaFileFolder(FileName);
   ShowDataSaved(FileName);
 }
@@ -207,6 +215,13 @@ void TVDXMainForm::BBtnDownloadClick() {
   StoreParaFileFolder(FileName);
 }
 
+void TVDXMainForm::ShowNotSaved() {
+  // The core's reasons are English; those of its own words have a translation.
+  const std::string& Reason = FModProt->FileError();
+  if (!Reason.empty())
+    FStatus->ShowMessage(ToolText("Not saved: %1").arg(ToolText(Reason.c_str())));
+}
+
 void TVDXMainForm::MMILoadOfflineCmdListClick() {
   TFileDialogRequest Request;
   Request.Kind = TFileDialogRequest::fdOpen;
@@ -245,7 +260,10 @@ void TVDXMainForm::MMISaveCmdListClick() {
     TBusyCursor Busy;
     Saved = FModProt->ExportVdxFile(NativeName(FileName));
   }
-  if (!Saved) return;
+  if (!Saved) {
+    ShowNotSaved();
+    return;
+  }
   StoreParaFileFolder(FileName);
   ShowDataSaved(FileName);
 }
@@ -308,6 +326,44 @@ void TVDXMainForm::VDXModProtReadoutError(const std::string& ModID,
           QStringLiteral(".rdd could not found in the VDXTOOL working directory! Please make sure "
                          "that the file is located in the \"") +
           QString::fromStdString(FToolFolder) + QStringLiteral("\" directory!"));
+}
+
+void TVDXMainForm::VDXModProtParameterWritten(const TModCtrlCommand& Cmd,
+                                              const TParameterWrite& Result) {
+  const QString Name = QString::fromLatin1(Cmd.Name);
+  QString Text;
+  switch (Result.Outcome) {
+    case woTaken:
+    case woNotSent:
+      break;
+    case woLimited:
+      if (Cmd.Type == ctCCPara)
+        Text = ToolText(
+                   "The module did not take every point of %1 as sent; its own points were "
+                   "read back.")
+                   .arg(Name);
+      else
+        Text = ToolText("The module limited %1 to %2.")
+                   .arg(Name, FParamList->ChangedValueText(Cmd).trimmed());
+      break;
+    case woRefused:
+      if (Result.ValueRead)
+        Text = ToolText(
+                   "The module refused the value of %1 (command error); the list shows the "
+                   "module's value.")
+                   .arg(Name);
+      else
+        Text = ToolText("The module refused %1 (command error).").arg(Name);
+      break;
+    case woNoAnswer:
+      Text = ToolText("The module did not answer when %1 was written.").arg(Name);
+      break;
+    case woLinkLost:
+      Text = ToolText("The connection to the module was lost while %1 was written.").arg(Name);
+      break;
+  }
+  // A write the module took clears the panel: an earlier failure no longer holds.
+  FStatus->ShowMessage(Text);
 }
 
 }  // namespace vdx::ui

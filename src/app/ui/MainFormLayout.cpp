@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -268,6 +269,19 @@ void TVDXMainForm::ConnectHandlers() {
   connect(FPages.NbMain, &QStackedWidget::currentChanged, this,
           [this] { RunGuarded([this] { NbMainPageChanged(); }); });
 
+  // The rate the detection tries, told from the connecting thread.
+  FModProt->OnBaudrateProbe = [this](TVDXModCommProt&, TModBaudrate Baud) {
+    const QString Text =
+        ToolText("Looking for the module at %1 bit/s ...").arg(BaudrateBps(Baud));
+    QMetaObject::invokeMethod(this, [this, Text] { FStatus->ShowMessage(Text); },
+                              Qt::QueuedConnection);
+  };
+  // A hang-up shows within a second, also while nothing is exchanged.
+  FLinkWatch = new QTimer(this);
+  FLinkWatch->setInterval(250);
+  connect(FLinkWatch, &QTimer::timeout, this, [this] { RunGuarded([this] { WatchLink(); }); });
+  FLinkWatch->start();
+
   FModProt->OnInfoMsg = [this](TVDXModCommProt&, TVDXCommProtMsgKind Kind, int& Result) {
     VDXModProtInfoMsg(Kind, Result);
   };
@@ -279,6 +293,10 @@ void TVDXMainForm::ConnectHandlers() {
   FModProt->OnReadoutError = [this](TVDXModCommProt&, const std::string& ModID,
                                     std::vector<std::string>& ExtCmdList) {
     VDXModProtReadoutError(ModID, ExtCmdList);
+  };
+  FModProt->OnParameterWritten = [this](TVDXModCommProt&, const TModCtrlCommand& Cmd,
+                                        const TParameterWrite& Result) {
+    VDXModProtParameterWritten(Cmd, Result);
   };
   FModProt->OnDigitalInputStateInfo = [this](TVDXModCommProt&, uint8_t State) {
     FPages.RemoteCtrlPanel->VDXModProtDigitalInputStateInfo(State);

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QThread>
@@ -11,6 +14,8 @@
 
 #include "app/ToolSettings.h"
 #include "app/ui/BusyCursor.h"
+#include "app/ui/ErrorGuard.h"
+#include "app/ui/GettextTranslator.h"
 #include "app/ui/Glyphs.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/MessageService.h"
@@ -36,12 +41,19 @@ void TVDXMainForm::SetConnectGlyph(bool Open) {
   FButtons.SBtnConnect->setIcon(GlyphIcon(Open ? TGlyph::Connected : TGlyph::Disconnected));
 }
 
+bool TVDXMainForm::LinkJobAllowed() const {
+  // A dialog that owns the line (the firmware update) runs its own exchanges in this thread.
+  return !FLinkJobRunning && !QApplication::activeModalWidget();
+}
+
 void TVDXMainForm::ConnectActExecute() {
+  if (!LinkJobAllowed()) return;
   FActions.PasswordAct->setEnabled(false);
   if (FButtons.CBoxPortSel->currentIndex() < 0) {
     ShowMessage(TMessageKind::Error, QStringLiteral("No valid com-port selected!"));
     return;
   }
+  FStatus->ShowMessage(QString());
   if (FConnected) {
     TBusyCursor Busy;
     StopScopeSampling(false);
@@ -51,13 +63,142 @@ void TVDXMainForm::ConnectActExecute() {
   }
   if (const auto Warning = CheckLatencyTimer("COM" + std::to_string(FModProt->PortNo())))
     ShowMessage(TMessageKind::Information, QString::fromStdString(*Warning));
-  bool Open;
-  {
-    TBusyCursor Busy;
-    Open = FModProt->Connect();
-  }
-  if (!Open && !FModProt->PortOpen()) ReportOpenFailure();
+  PausePolling();
+  RunLinkJob(ToolText("Connecting ..."), [this]() -> std::function<void()> {
+    const bool Open = FModProt->Connect();
+    return [this, Open] { ConnectDone(Open); };
+  });
+}
+
+void TVDXMainForm::ConnectDone(bool Open) {
+  if (!Open && FModProt->LastFailure() == lfPortNotOpened) ReportOpenFailure();
   SetConnectState(Open);
+  if (!Open) ShowLinkFailure();
+}
+
+void TVDXMainForm::RunLinkJob(const QString& Status, std::function<std::function<void()>()> Job) {
+  SetLinkJobRunning(true);
+  FStatus->ShowMessage(Status);
+  const bool Started = FModProt->StartJob([this, Job = std::move(Job)] {
+    std::function<void()> Done = Job();
+    QMetaObject::invokeMethod(
+        this,
+        [this, Done = std::move(Done)] {
+          SetLinkJobRunning(false);
+          FStatus->ShowMessage(QString());
+          RunGuarded(Done);
+          if (FCloseWhenIdle) close();
+        },
+        Qt::QueuedConnection);
+  });
+  if (!Started) SetLinkJobRunning(false);
+}
+
+void TVDXMainForm::SetLinkJobRunning(bool Running) {
+  FLinkJobRunning = Running;
+  if (Running) {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // Nothing the user can reach may start an exchange meanwhile: the tool bars, the menus and
+    // the pages are disabled (the status bar stays readable), and eventFilter swallows the
+    // actions' keys. Only what was enabled is switched, and back: buttons, the port box and
+    // menus follow their actions (and the menu bar's menus it), so switching more would lose
+    // their own states. The menus are closed through their titles' actions for that reason.
+    FDisabledByJob.clear();
+    QList<QObject*> Controls;
+    for (QToolBar* Bar : findChildren<QToolBar*>()) Controls.append(Bar);
+    for (QAction* Title : menuBar()->actions()) Controls.append(Title);
+    Controls.append(FPages.NbMain);
+    for (QObject* Control : Controls) {
+      auto* Title = qobject_cast<QAction*>(Control);
+      auto* Widget = qobject_cast<QWidget*>(Control);
+      if (Title && Title->isEnabled())
+        Title->setEnabled(false);
+      else if (Widget && Widget->isEnabled())
+        Widget->setEnabled(false);
+      else
+        continue;
+      FDisabledByJob.emplace_back(Control);
+    }
+    return;
+  }
+  for (const QPointer<QObject>& Control : FDisabledByJob) {
+    if (auto* Title = qobject_cast<QAction*>(Control.data()))
+      Title->setEnabled(true);
+    else if (auto* Widget = qobject_cast<QWidget*>(Control.data()))
+      Widget->setEnabled(true);
+  }
+  FDisabledByJob.clear();
+  QApplication::restoreOverrideCursor();
+}
+
+void TVDXMainForm::PausePolling() {
+  // The polling tick runs in the GUI thread and takes the exchange lock: with a job holding it
+  // and waiting for the GUI thread, the two would wait for each other.
+  StopScopeSampling(false);
+  FModProt->SetOperatingMode(omIdle);
+  UpdateTerminalRx();
+}
+
+void TVDXMainForm::ResumePolling() {
+  switch (CurrentPage()) {
+    case mpMonitor: FModProt->SetOperatingMode(omMonitor); break;
+    case mpScope:
+      FModProt->SetOperatingMode(omScope);
+      StartScopeSampling();
+      break;
+    case mpTerminal: FModProt->SetOperatingMode(omTerminal); break;
+    case mpParameter: break;
+  }
+  UpdateTerminalRx();
+}
+
+void TVDXMainForm::ShowLinkFailure() {
+  const QString Rate = QString::number(BaudrateBps(FModProt->BaudRate()));
+  switch (FModProt->LastFailure()) {
+    case lfNone:
+    case lfPortNotOpened: return;  // the port layer's reason was shown in a box
+    case lfNoAnswer:
+      FStatus->ShowMessage(!FConnected && FModProt->AutoBaudDetection() &&
+                                   FModProt->TransferMode() == tmFullDuplex
+                               ? ToolText("No module answered at any baud rate")
+                               : ToolText("No module answered at %1 bit/s").arg(Rate));
+      return;
+    case lfNoSwitchAnswer:
+      FStatus->ShowMessage(ToolText("The module did not answer at %1 bit/s after the switch").arg(Rate));
+      return;
+    case lfLinkLost: ShowLinkLost(); return;
+    case lfReadout: FStatus->ShowMessage(ToolText("The module's readout failed")); return;
+    case lfBootloader:
+      FStatus->ShowMessage(ToolText("The module waits in its bootloader: a firmware update was "
+                                    "broken off; Options > Firmware Update programs it"));
+      return;
+    case lfValues:
+      FStatus->ShowMessage(ToolText("Reading the module's parameter values failed"));
+      return;
+  }
+}
+
+void TVDXMainForm::WatchLink() {
+  if (!FConnected || FLinkJobRunning || QApplication::activeModalWidget()) return;
+  if (!FModProt->CheckLink()) {
+    ShowLinkLost();
+    return;
+  }
+  const TOperatingMode Mode = FModProt->OperatingMode();
+  const uint8_t Stopped = FModProt->PollingStopped();
+  const bool NoAnswer = (Stopped == 1 && Mode == omMonitor) || (Stopped == 2 && Mode == omScope);
+  if (NoAnswer && !FNoAnswerTold) {
+    FStatus->ShowMessage(ToolText("The module does not answer"));
+    if (Mode == omScope) BtnStopClick();
+  }
+  FNoAnswerTold = NoAnswer;
+}
+
+void TVDXMainForm::ShowLinkLost() {
+  StopScopeSampling(false);
+  FModProt->Disconnect();
+  SetConnectState(false);
+  FStatus->ShowMessage(ToolText("The connection to the module was lost"));
 }
 
 void TVDXMainForm::ReportOpenFailure() {
@@ -137,27 +278,48 @@ void TVDXMainForm::ApplyPortSelection(bool Remember) {
   ApplyLinkOptions();
 }
 
-void TVDXMainForm::IdentifyActExecute() {
+void TVDXMainForm::IdentifyActExecute() { StartIdentify({}); }
+
+void TVDXMainForm::StartIdentify(std::function<void()> Then) {
+  if (!LinkJobAllowed()) return;
+  PausePolling();
+  RunLinkJob(ToolText("Identifying the module ..."), [this, Then]() -> std::function<void()> {
+    std::string Id;
+    const bool Identified = FModProt->Identify(Id);
+    const bool PasswordSupported = Identified && FModProt->PasswordSupported();
+    return [=, this] {
+      IdentifyDone(Identified, Id, PasswordSupported);
+      if (FModProt->PortOpen()) ResumePolling();
+      if (Then) Then();
+    };
+  });
+}
+
+bool TVDXMainForm::IdentifyHere() {
   std::string Id;
-  bool Identified;
+  bool Identified, PasswordSupported;
   {
     TBusyCursor Busy;
     Identified = FModProt->Identify(Id);
+    PasswordSupported = Identified && FModProt->PasswordSupported();
   }
+  IdentifyDone(Identified, Id, PasswordSupported);
+  return Identified;
+}
+
+void TVDXMainForm::IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported) {
   if (!Identified) {
     FStatus->SetText(spModuleId, QString());
+    FButtons.SBtnMonitor->setEnabled(false);
+    FButtons.SBtnScope->setEnabled(false);
     UpdateFileMenu();
+    ShowLinkFailure();
     return;
   }
   FStatus->SetText(spModuleId, QString::fromLatin1(Id));
-  FButtons.SBtnMonitor->setEnabled(true);
-  FButtons.SBtnScope->setEnabled(true);
+  FButtons.SBtnMonitor->setEnabled(CurrentPage() != mpMonitor);
+  FButtons.SBtnScope->setEnabled(CurrentPage() != mpScope);
   FPages.RemoteCtrlPanel->PrepareAnalogInputs();
-  bool PasswordSupported;
-  {
-    TBusyCursor Busy;
-    PasswordSupported = FModProt->PasswordSupported();
-  }
   FActions.PasswordAct->setEnabled(PasswordSupported);
   if (CurrentPage() == mpParameter) FButtons.SBtnPrint->setEnabled(true);
   UpdateFileMenu();

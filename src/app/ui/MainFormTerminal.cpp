@@ -140,8 +140,7 @@ void TVDXMainForm::MMIFWUAssClick() {
   // A restore from the parameter backup identifies the module as the Identify button does.
   bool Reidentified = false;
   FFWUpdateDlg->SetIdentifyAction([this, &Reidentified] {
-    IdentifyActExecute();
-    Reidentified = FModProt->ModuleDataValid();
+    Reidentified = IdentifyHere();
     return Reidentified;
   });
   const bool Shown = FFWUpdateDlg->Execute(

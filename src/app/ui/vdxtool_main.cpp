@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/ExecutableDir.h"
 #include "app/ui/DemoModule.h"
 #include "app/ui/GettextTranslator.h"
-#include "app/ui/GuiThreadRunner.h"
 #include "app/ui/MainForm.h"
 #include "comm/ComPort.h"
 #include "comm/SerialPortList.h"
@@ -36,12 +36,31 @@ void SaveScreenshot(vdx::ui::TVDXMainForm& Form, const QString& FileName) {
   QApplication::exit(Saved ? 0 : 1);
 }
 
+// Runs Then once the window's connect or identify has ended.
+void WhenLinkIdle(vdx::ui::TVDXMainForm& Form, const std::function<void()>& Then) {
+  if (!Form.LinkJobRunning()) {
+    Then();
+    return;
+  }
+  QTimer::singleShot(50, &Form, [&Form, Then] { WhenLinkIdle(Form, Then); });
+}
+
+void ShowPageAndSave(vdx::ui::TVDXMainForm& Form, const QString& FileName, const QString& Page);
+
 void TakeScreenshot(vdx::ui::TVDXMainForm& Form, const QString& FileName, bool Identify,
                     const QString& Page) {
-  if (Identify) {
-    Form.Actions().ConnectAct->trigger();
-    Form.Actions().IdentifyAct->trigger();
+  if (!Identify) {
+    ShowPageAndSave(Form, FileName, Page);
+    return;
   }
+  Form.Actions().ConnectAct->trigger();
+  WhenLinkIdle(Form, [&Form, FileName, Page] {
+    Form.Actions().IdentifyAct->trigger();
+    WhenLinkIdle(Form, [&Form, FileName, Page] { ShowPageAndSave(Form, FileName, Page); });
+  });
+}
+
+void ShowPageAndSave(vdx::ui::TVDXMainForm& Form, const QString& FileName, const QString& Page) {
   const auto& A = Form.Actions();
   QAction* Show = Page == QLatin1String("monitor")    ? A.ShowMonitorAct
                   : Page == QLatin1String("scope")    ? A.ShowScopeAct
@@ -81,7 +100,10 @@ int main(int argc, char** argv) {
                                       QStringLiteral("FILE"));
   const QCommandLineOption PageOption(
       QStringLiteral("page"), QStringLiteral("Page shown for the screenshot."), QStringLiteral("NAME"));
-  Parser.addOptions({DemoOption, PortOption, ShotOption, PageOption});
+  const QCommandLineOption SizeOption(QStringLiteral("size"),
+                                      QStringLiteral("Window size for the screenshot."),
+                                      QStringLiteral("WIDTHxHEIGHT"));
+  Parser.addOptions({DemoOption, PortOption, ShotOption, PageOption, SizeOption});
   Parser.process(App);
 
   QString Preselect;
@@ -99,11 +121,15 @@ int main(int argc, char** argv) {
     Preselect = QString::fromStdString(Demo->PortName());
   }
 
-  // The monitor's polling tick runs in the GUI thread, handed over by this runner.
-  vdx::ui::TGuiThreadRunner GuiRunner;
-  vdx::SetMainThreadRunner(GuiRunner.Runner());
-
   vdx::ui::TVDXMainForm Form;
+  if (Parser.isSet(SizeOption)) {
+    const QStringList Size = Parser.value(SizeOption).split(QLatin1Char('x'));
+    if (Size.size() != 2 || Size[0].toInt() <= 0 || Size[1].toInt() <= 0) {
+      std::fprintf(stderr, "vdxtool: --size wants WIDTHxHEIGHT, e.g. 800x600\n");
+      return 1;
+    }
+    Form.resize(Size[0].toInt(), Size[1].toInt());
+  }
   Form.show();
   if (!Preselect.isEmpty()) Form.PreselectPort(Preselect);
 
@@ -115,9 +141,5 @@ int main(int argc, char** argv) {
       TakeScreenshot(Form, FileName, Identify, Page);
     });
   }
-  const int Result = App.exec();
-  // Release a tick waiting for the GUI thread before the window joins the timer thread.
-  GuiRunner.Close();
-  vdx::SetMainThreadRunner({});
-  return Result;
+  return App.exec();
 }

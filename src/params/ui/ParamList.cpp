@@ -132,18 +132,17 @@ void TVDXParamList::CmdValueChanged(TModCtrlCommand& Cmd) {
   if (!FGrid) return;
   for (int Row = 0; Row < FGrid->rowCount(); ++Row) {
     if (RowCommand(Row) != &Cmd) continue;
-    QString Text;
-    const auto* Num = dynamic_cast<const TModNumParaCmd*>(&Cmd);
-    if (Num && Num->IsHundredths() && ShowDecimals()) {
-      std::string Percent;
-      Num->GetPercentText(Percent);
-      Text = QString::fromLatin1(Percent);
-    } else {
-      Text = ValueText(Cmd);
-    }
-    if (QTableWidgetItem* Item = FGrid->item(Row, 1)) Item->setText(Text);
+    if (QTableWidgetItem* Item = FGrid->item(Row, 1)) Item->setText(ChangedValueText(Cmd));
     return;
   }
+}
+
+QString TVDXParamList::ChangedValueText(const TModCtrlCommand& Cmd) const {
+  const auto* Num = dynamic_cast<const TModNumParaCmd*>(&Cmd);
+  if (!Num || !Num->IsHundredths() || !ShowDecimals()) return ValueText(Cmd);
+  std::string Percent;
+  Num->GetPercentText(Percent);
+  return QString::fromLatin1(Percent);
 }
 
 void TVDXParamList::RefreshValues() {

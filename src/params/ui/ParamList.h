@@ -32,6 +32,8 @@ class TVDXParamList : public QObject, public IParameterView {
   void RefreshValues() override;
   // The change event of a shown command: rewrites that command's value cell.
   void CmdValueChanged(TModCtrlCommand& Cmd);
+  // The value text a change of Cmd puts into its cell (hundredths with decimals when shown so).
+  QString ChangedValueText(const TModCtrlCommand& Cmd) const;
 
   // The parameter command a row (0 for the first data row) shows; none for an inert row.
   TModCtrlCommand* RowCommand(int Row) const;

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "comm/MainThreadSync.h"
 #include "comm/ModCommProt.h"
 
 namespace vdx::ui {
@@ -100,7 +101,9 @@ bool TVDXPTerminal::Print(QPrinter& Printer) const {
 
 TTerminalRxNotifier::TTerminalRxNotifier(TVDXModCommProt& Prot, QObject* Parent)
     : QObject(Parent), FProt(Prot) {
-  FProt.ComPort().OnReopened = [this] { Update(); };
+  // The port may be reopened by a connect on the protocol component's thread; the notifier
+  // belongs to the GUI thread.
+  FProt.ComPort().OnReopened = [this] { RunInMainThread([this] { Update(); }); };
 }
 
 TTerminalRxNotifier::~TTerminalRxNotifier() { FProt.ComPort().OnReopened = nullptr; }
