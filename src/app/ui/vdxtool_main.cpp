@@ -5,6 +5,7 @@
 //                     window as a PNG and quit
 //   --page NAME       with --screenshot: show page "monitor", "scope" or "terminal" for two
 //                     seconds first, so live values are on it
+//   --size WxH        with --screenshot: the window's size, e.g. 800x600
 #include <sys/resource.h>
 
 #include <QAction>

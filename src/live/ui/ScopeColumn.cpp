@@ -35,7 +35,10 @@ void TScopeColumn::resizeEvent(QResizeEvent* Event) {
   const bool Beside = height() < Stacked;
   if (Beside == SideBySide()) return;
   FLayout->setDirection(Beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-  setFixedWidth(Beside ? 2 * kDesignWidth + FLayout->spacing() : kDesignWidth);
+  // Beside the channels the other groups take only the width they need: the rest is the
+  // plot's.
+  const int OthersWidth = std::min(kDesignWidth, QWidgetItem(FOthers).minimumSize().width());
+  setFixedWidth(Beside ? kDesignWidth + FLayout->spacing() + OthersWidth : kDesignWidth);
 }
 
 }  // namespace vdx::ui

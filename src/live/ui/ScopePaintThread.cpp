@@ -131,13 +131,20 @@ void TScopePaintThread::DrawBackground() {
     }
   }
   const double TimePerDiv = static_cast<uint16_t>(FModel.TimeScalePerDiv());
+  const auto TimeLabel = [TimePerDiv](int I) {
+    return QString::asprintf("%1.1f s", -(11 - I) * TimePerDiv / 1000);
+  };
+  // On a grid narrower than its labels every second (third, ...) line is labelled, counted
+  // from "0.0 s", so the labels never run into each other.
+  const int LabelWidth = P.fontMetrics().horizontalAdvance(TimeLabel(1)) + 6;
+  const int Step = G.cw > 0 ? std::max(1, (LabelWidth + G.cw - 1) / G.cw) : 1;
   for (int I = 1; I <= 11; ++I) {
     const int X = G.x0 + (I - 1) * G.cw;
     P.setPen(I == 1 || I == 11 ? Solid : Dotted);
     P.drawLine(X, G.y0, X, Bottom);
+    if ((11 - I) % Step != 0) continue;
     P.setPen(Qt::black);
-    P.drawText(QRect(X - 16, Bottom + 5, 80, TextH), Qt::AlignLeft | Qt::AlignTop,
-               QString::asprintf("%1.1f s", -(11 - I) * TimePerDiv / 1000));
+    P.drawText(QRect(X - 16, Bottom + 5, 80, TextH), Qt::AlignLeft | Qt::AlignTop, TimeLabel(I));
   }
 }
 
