@@ -59,19 +59,52 @@ class LinkStateTest : public QObject {
 
   // A module that stops answering keeps the port open and is said not to answer; the space bar
   // says the same instead of claiming a changed module ID.
+  // A module that falls silent while a page polls is told as not answering with the port
+  // open; the space bar says so again. Once it answers, the space bar (page Monitor) or Start
+  // (page Scope) resumes the polling, and the notice goes.
+  void aSilentModuleIsToldAsNotAnswering_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("monitor") << int(mpMonitor);
+    QTest::newRow("scope") << int(mpScope);
+  }
   void aSilentModuleIsToldAsNotAnswering() {
+    QFETCH(int, page);
     TBench B;
     B.Identify();
-    B.Form->Actions().ShowMonitorAct->trigger();
+    TVDXModCommProt& Prot = B.Form->ModProt();
+    if (page == mpScope) {
+      B.Form->Actions().ShowScopeAct->trigger();
+      B.ChooseSignal(1, 1);
+      B.Form->Pages().ScopeControls.BtnStart->click();
+    } else {
+      B.Form->Actions().ShowMonitorAct->trigger();
+    }
     QTest::qWait(300);
     B.Sim.Module.SetFault(sim::TSimFault::Silence);
     QTRY_COMPARE_WITH_TIMEOUT(B.Form->StatusText(spMessage),
                               QStringLiteral("The module does not answer"), 5000);
     QVERIFY(B.Form->Connected());
     QCOMPARE(B.Form->StatusText(spPortState), QStringLiteral("port open"));
-
-    B.PressSpace();
+    if (page == mpScope) {
+      QVERIFY(!B.Form->Pages().ScopeControls.BtnStop->isEnabled());
+      // Start on a module still silent does not pretend to sample.
+      B.Form->Pages().ScopeControls.BtnStart->click();
+      QVERIFY(B.Form->Pages().ScopeControls.BtnStart->isEnabled());
+    } else {
+      B.PressSpace();
+    }
     QCOMPARE(B.Messages.Texts(), QStringList{QStringLiteral("The module does not answer")});
+
+    B.Sim.Module.SetFault(sim::TSimFault::None);
+    if (page == mpScope)
+      B.Form->Pages().ScopeControls.BtnStart->click();
+    else
+      B.PressSpace();
+    QCOMPARE(B.Messages.Texts().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(int(Prot.PollingStopped()), 0, 5000);
+    QVERIFY(page == mpScope ? Prot.ScopeSampling() : Prot.PollTimer().Running());
+    QTRY_COMPARE_WITH_TIMEOUT(B.Form->StatusText(spMessage), QString(), 2000);
+    if (page == mpScope) QVERIFY(B.Form->Pages().ScopeControls.BtnStop->isEnabled());
   }
 
   // Detection on a silent line tries every rate on the component's thread: the window keeps
@@ -100,7 +133,9 @@ class LinkStateTest : public QObject {
     QVERIFY(!B.Form->Buttons().CBoxPortSel->isEnabled());
     QVERIFY(!B.Form->Menus().File->menuAction()->isEnabled());
     // The actions' keys do nothing meanwhile.
-    QTest::keyClick(B.Form.get(), Qt::Key_T, Qt::ControlModifier);
+    B.Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(B.Form.get()));
+    QTest::keyClick(B.Form->windowHandle(), Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(B.Form->Pages().NbMain->currentIndex(), int(mpParameter));
     QTRY_VERIFY_WITH_TIMEOUT(!B.Form->LinkJobRunning(), 20000);
     QVERIFY2(Ticks >= 50, qPrintable(QString::number(Ticks)));  // about 9 s of probing

@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "UiFixture.h"
+#include "app/ui/DropDownComboBox.h"
 #include "app/ui/MainForm.h"
+#include "live/ui/ScopeControls.h"
 
 namespace vdx::testing {
 
@@ -50,6 +52,16 @@ struct TBench {
   void Identify() {
     Connect();
     RunLinkAction(Form->Actions().IdentifyAct);
+  }
+  // Picks the Item-th entry of channel N's signal list on page Scope as the user does;
+  // returns its text.
+  QString ChooseSignal(int N, int Item) {
+    ui::TDropDownComboBox* Box = Form->Pages().ScopeControls.CBChCustSignal[N - 1];
+    Box->showPopup();
+    Box->hidePopup();
+    Box->setCurrentIndex(Item);
+    emit Box->activated(Item);
+    return Box->currentText();
   }
   // The space bar as the user presses it: to the focused widget, else the window.
   void PressSpace() {

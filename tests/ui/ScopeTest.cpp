@@ -71,16 +71,6 @@ class ScopeTest : public QObject {
     B.Form->Actions().ShowScopeAct->trigger();
     QCOMPARE(B.Form->CurrentPage(), mpScope);
   }
-  // Picks the Item-th entry of channel N's signal list as the user does; returns its text.
-  static QString ChooseSignal(TBench& B, int N, int Item) {
-    TDropDownComboBox* Box = B.Form->Pages().ScopeControls.CBChCustSignal[N - 1];
-    Box->showPopup();
-    Box->hidePopup();
-    Box->setCurrentIndex(Item);
-    emit Box->activated(Item);
-    return Box->currentText();
-  }
-
  private slots:
   void samplesCopiesAndPrints() {
     TBench B;
@@ -89,8 +79,8 @@ class ScopeTest : public QObject {
     QCOMPARE(Scope.Model().DataSampleRate(),
              uint32_t(ScopeSamplingIntervalMs(B.Form->ModProt().BaudRate(),
                                               B.Form->ModProt().TransferMode())));
-    const QString First = ChooseSignal(B, 1, 1);
-    const QString Second = ChooseSignal(B, 2, 1);
+    const QString First = B.ChooseSignal(1, 1);
+    const QString Second = B.ChooseSignal(2, 1);
     QVERIFY(First != QLatin1String("---"));
     // The value on channel 1 is not offered again on channel 2.
     QVERIFY(Second != First && Second != QLatin1String("---"));
@@ -145,8 +135,8 @@ class ScopeTest : public QObject {
   void newIdentificationForgetsTheSignals() {
     TBench B;
     OpenScope(B);
-    const QString First = ChooseSignal(B, 1, 1);
-    const QString Second = ChooseSignal(B, 3, 1);
+    const QString First = B.ChooseSignal(1, 1);
+    const QString Second = B.ChooseSignal(3, 1);
     QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStart, Qt::LeftButton);
     TVDXScopeModel& Model = B.Form->Scope().Model();
     QTRY_VERIFY(!Model.ChannelState(0).FPoints.empty() && !Model.ChannelState(2).FPoints.empty());
@@ -169,14 +159,14 @@ class ScopeTest : public QObject {
     QVERIFY(Third != B.Form->Scope().GridColor());
     QCOMPARE(PixelsInGrid(Bitmap, ToQColor(Third)), 0);
     // Chosen again, the value is sampled again.
-    QCOMPARE(ChooseSignal(B, 1, 1), First);
+    QCOMPARE(B.ChooseSignal(1, 1), First);
     QTRY_VERIFY(B.Sim.Heard().contains(First + "\r"));
   }
 
   void recordingWhileSampling() {
     TBench B;
     OpenScope(B);
-    ChooseSignal(B, 1, 1);
+    B.ChooseSignal(1, 1);
     const TScopeControls& C = B.Form->Pages().ScopeControls;
     QTest::mouseClick(C.BtnStart, Qt::LeftButton);
     QVERIFY(C.LblRecording->isHidden());
@@ -217,7 +207,7 @@ class ScopeTest : public QObject {
   void spaceBarResumesStoppedSampling() {
     TBench B;
     OpenScope(B);
-    ChooseSignal(B, 1, 1);
+    B.ChooseSignal(1, 1);
     QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStart, Qt::LeftButton);
     TVDXModCommProt& Prot = B.Form->ModProt();
     QVERIFY(Prot.ScopeSampling());

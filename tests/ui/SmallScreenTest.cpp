@@ -20,6 +20,7 @@
 
 #include "MainFormBench.h"
 #include "app/ui/RadioGroup.h"
+#include "app/ui/StatusPanelLabel.h"
 #include "comm/ModCommands.h"
 #include "live/ui/MonitorInfoPanel.h"
 #include "live/ui/NamedLed.h"
@@ -127,13 +128,29 @@ class SmallScreenTest : public QObject {
         std::remove_if(Bar.begin(), Bar.end(), [&](QWidget* W) { return Pages->isAncestorOf(W); }),
         Bar.end());
     CheckApart(Bar, QRect(QPoint(0, 0), size));
+    // The message panel shows a failure text whole beside the state panels (the cursor
+    // readouts, empty off page Scope, give it their room), and never widens the window.
+    auto* Message =
+        B.Form->statusBar()->findChild<TStatusMessageLabel*>(QStringLiteral("SBarPanel%1").arg(spMessage));
+    QVERIFY(Message);
+    Message->SetMessage(QStringLiteral("The connection to the module was lost"));
+    Settle();
     QList<QWidget*> Panels;
-    for (int I = spPortState; I <= spTime; ++I) {
+    for (int I = spPortState; I <= spModuleId; ++I) {
       auto* Panel = B.Form->statusBar()->findChild<QLabel*>(QStringLiteral("SBarPanel%1").arg(I));
       Panels << Panel;
       CheckTextFits(Panel);
     }
+    Panels << Message;
+    CheckTextFits(Message);
     CheckApart(Panels, InWindow(B.Form->statusBar()));
+    QCOMPARE(B.Form->StatusText(spMessage), Message->text());
+    Message->SetMessage(QString(40, QLatin1Char('x')) + QStringLiteral(" the end"));
+    Settle();
+    QCOMPARE(B.Form->size(), size);
+    QCOMPARE(Message->toolTip(), B.Form->StatusText(spMessage));
+    if (Message->text() != B.Form->StatusText(spMessage))
+      QVERIFY(Message->text().endsWith(QChar(0x2026)));
 
     // Parameter: the grid and the module command buttons.
     QWidget* Parameter = Pages->findChild<QWidget*>(QStringLiteral("Parameter"));

@@ -264,11 +264,18 @@ bool TVDXMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   if (Key->key() != Qt::Key_Space || Key->isAutoRepeat() || Watched != FirstReceiver ||
       FirstReceiver->window() != this)
     return QMainWindow::eventFilter(Watched, Event);
+  if (FLinkJobRunning || !PollingStoppedOnPage()) return QMainWindow::eventFilter(Watched, Event);
+  if (ResumeStoppedPolling()) return true;
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TVDXMainForm::PollingStoppedOnPage() const {
   const TOperatingMode Mode = FModProt->OperatingMode();
   const uint8_t Stopped = FModProt->PollingStopped();
-  if (FLinkJobRunning ||
-      !((Stopped == 1 && Mode == omMonitor) || (Stopped == 2 && Mode == omScope)))
-    return QMainWindow::eventFilter(Watched, Event);
+  return (Stopped == 1 && Mode == omMonitor) || (Stopped == 2 && Mode == omScope);
+}
+
+bool TVDXMainForm::ResumeStoppedPolling() {
   bool Answered = false;
   if (FModProt->CheckModuleId(&Answered)) {
     RunGuarded([this] { NbMainPageChanged(); });
@@ -284,7 +291,7 @@ bool TVDXMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     ShowMessage(TMessageKind::Error,
                 QStringLiteral("The module ID has changed! Please press the button \"ID\"!"));
   }
-  return QMainWindow::eventFilter(Watched, Event);
+  return false;
 }
 
 void TVDXMainForm::ApplOptOptionStateChanged(TApplOptions& Sender, const QString& Name, int Index) {

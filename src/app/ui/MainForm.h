@@ -178,6 +178,11 @@ class TVDXMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* Event) override;
   // The application-wide key pre-view: the space bar resumes stopped polling.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // The monitor's or the oscilloscope's polling stopped because the module did not answer.
+  bool PollingStoppedOnPage() const;
+  // Asks the module for its ID (the space bar, and Start on page Scope): the same module
+  // resumes the page's polling; otherwise a message tells why not. True when resumed.
+  bool ResumeStoppedPolling();
 
  private:
   // --- Layout (MainFormLayout.cpp)

@@ -187,10 +187,14 @@ void TVDXMainForm::WatchLink() {
   const TOperatingMode Mode = FModProt->OperatingMode();
   const uint8_t Stopped = FModProt->PollingStopped();
   const bool NoAnswer = (Stopped == 1 && Mode == omMonitor) || (Stopped == 2 && Mode == omScope);
+  const QString NoAnswerText = ToolText("The module does not answer");
   if (NoAnswer && !FNoAnswerTold) {
-    FStatus->ShowMessage(ToolText("The module does not answer"));
+    FStatus->ShowMessage(NoAnswerText);
     if (Mode == omScope) BtnStopClick();
   }
+  // Polling that runs again clears the notice, unless another message has replaced it.
+  if (!NoAnswer && FNoAnswerTold && FStatus->Text(spMessage) == NoAnswerText)
+    FStatus->ShowMessage(QString());
   FNoAnswerTold = NoAnswer;
 }
 

@@ -182,6 +182,8 @@ void TVDXMainForm::CBCustTimeScaleChange() {
 }
 
 void TVDXMainForm::BtnStartClick() {
+  // Sampling that stopped for a silent module starts again only once the module answers.
+  if (PollingStoppedOnPage() && !ResumeStoppedPolling()) return;
   const TScopeControls& C = FPages.ScopeControls;
   FScope->SetRunScope(true);
   C.BtnStart->setEnabled(false);

@@ -8,39 +8,40 @@
 namespace vdx::ui {
 
 namespace {
-constexpr int kWidths[StatusPanelCount] = {70, 70, 40, 110, 200, 220, 220, 0};
+constexpr int kWidths[StatusPanelCount] = {70, 70, 40, 110, 200, 220, 220, 0};  // design
 }
 
-TStatusPanels::TStatusPanels(QStatusBar* Bar) {
+TStatusPanels::TStatusPanels(QStatusBar* Bar) : FMessage(new TStatusMessageLabel(Bar)) {
   Bar->setSizeGripEnabled(true);
   for (int I = 0; I < StatusPanelCount; ++I) {
-    auto* Label = new TStatusPanelLabel(kWidths[I], Bar);
+    // The cursor readouts show only now and then; meanwhile the message panel has their room.
+    const bool CursorReadout = I == spAmplitude || I == spTime;
+    QLabel* Label = I == spMessage
+                        ? static_cast<QLabel*>(FMessage)
+                        : new TStatusPanelLabel(kWidths[I], CursorReadout, Bar);
     Label->setObjectName(QStringLiteral("SBarPanel%1").arg(I));
     Label->setFrameShape(QFrame::StyledPanel);
     Label->setFrameShadow(QFrame::Sunken);
     Label->setContentsMargins(4, 0, 4, 0);
-    // The width is the panel's design; a longer text widens it rather than being cut, a
-    // narrow window narrows it down to its text. The message panel takes what is left and
-    // never widens the window.
-    if (I == spMessage) Label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label->setTextFormat(Qt::PlainText);
-    Bar->addWidget(Label, I == StatusPanelCount - 1 ? 1 : 0);
+    Bar->addWidget(Label, I == spMessage ? 1 : 0);
     FLabels[static_cast<size_t>(I)] = Label;
   }
   // Panels sit side by side from the left edge, like the classic status bar.
   Bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
 }
 
-void TStatusPanels::ShowMessage(const QString& Text) {
-  SetText(spMessage, Text);
-  FLabels[spMessage]->setToolTip(Text);
-}
+void TStatusPanels::ShowMessage(const QString& Text) { FMessage->SetMessage(Text); }
 
 void TStatusPanels::SetText(TStatusPanel Panel, const QString& Text) {
-  FLabels[static_cast<size_t>(Panel)]->setText(Text);
+  if (Panel == spMessage)
+    ShowMessage(Text);
+  else
+    FLabels[static_cast<size_t>(Panel)]->setText(Text);
 }
 
 QString TStatusPanels::Text(TStatusPanel Panel) const {
+  if (Panel == spMessage) return FMessage->Message();
   return FLabels[static_cast<size_t>(Panel)]->text();
 }
 

@@ -1,4 +1,4 @@
-// The main window's status bar: seven panels of fixed width, each showing one text, and a
+// The main window's status bar: seven panels of designed width, each showing one text, and a
 // message panel filling the rest that tells what the last operation did.
 #pragma once
 
@@ -23,6 +23,8 @@ enum TStatusPanel {
 };
 constexpr int StatusPanelCount = 8;
 
+class TStatusMessageLabel;
+
 class TStatusPanels {
  public:
   // Fills Bar with the panels; their labels are owned by the bar.
@@ -34,6 +36,7 @@ class TStatusPanels {
   void ShowMessage(const QString& Text);
 
  private:
+  TStatusMessageLabel* FMessage;
   std::array<QLabel*, StatusPanelCount> FLabels{};
 };
 
