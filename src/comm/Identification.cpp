@@ -58,7 +58,11 @@ bool TVDXModCommProt::Identify(std::string& ModuleId) {
   if (FromBootloader(Reply)) return Failed(lfBootloader);
   const std::string IdText = IdTextOfReply(Reply);
 
+  FReadoutAnswered = true;
   bool ReadoutOk = IdText.find("error") == std::string::npos && ReadOut();
+  // A module that fell silent or a lost line is no module without a command list: the
+  // readout description file is asked for only when the module answered.
+  if (!ReadoutOk && !FReadoutAnswered) return Failed(lfNoAnswer);
   if (!ReadoutOk && OnReadoutError) {
     std::vector<std::string> ExtCmdList;
     RunInMainThread([&] { OnReadoutError(*this, IdText, ExtCmdList); });
@@ -92,7 +96,8 @@ bool TVDXModCommProt::Identify(std::string& ModuleId) {
 
 bool TVDXModCommProt::ReadOut() {
   std::string Reply;
-  if (!SendCommand("Readout" + CR, "READOUT", Prompt, Reply, ReadoutTimeoutMs)) return false;
+  FReadoutAnswered = SendCommand("Readout" + CR, "READOUT", Prompt, Reply, ReadoutTimeoutMs);
+  if (!FReadoutAnswered) return false;
   return ParseReadoutList(StripEchoAndPrompt(Reply, 7));
 }
 

@@ -443,6 +443,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   std::atomic<uint8_t> FPollingStopped{0};
   std::atomic<uint32_t> FMonitorIntervalMs{0};
   std::atomic<TLinkFailure> FLastFailure{lfNone};
+  bool FReadoutAnswered = true;  // whether the last "Readout" got an answer
   std::mutex FJobLock;  // guards FJob
   std::function<void()> FJob;
   std::atomic<bool> FJobRunning{false};

@@ -189,6 +189,16 @@ TEST(Identification, FailedReadoutIsTakenFromTheHandler) {
   L.Prot.OnReadoutError = [](TVDXModCommProt&, const std::string&, std::vector<std::string>&) {};
   EXPECT_FALSE(L.Prot.Identify(Id));
   EXPECT_FALSE(L.Prot.ModuleDataValid());
+
+  // A line lost at the readout is told as lost; no readout description file is asked for.
+  bool Asked = false;
+  L.Prot.OnReadoutError = [&](TVDXModCommProt&, const std::string&, std::vector<std::string>&) {
+    Asked = true;
+  };
+  L.Module.SetDropAt("Readout");
+  EXPECT_FALSE(L.Prot.Identify(Id));
+  EXPECT_FALSE(Asked);
+  EXPECT_EQ(L.Prot.LastFailure(), lfLinkLost);
 }
 
 TEST(Identification, SilentModuleIsNoticedAfterOneTimeout) {
