@@ -317,6 +317,9 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // --- Parameter files. FileError() tells why the last of these failed ("" when it did not).
   // Both exports refuse, with FileError saying why, while the module's data are not valid
   // (no module identified, or its identification failed or was broken off).
+  // True when the lists hold a module's complete data, as both exports want them; otherwise
+  // FileError says why.
+  bool DataComplete();
   // Writes the legacy parameter file (".par") of the identified module.
   bool ExportParFile(const std::string& FileName);
   // Reads a legacy parameter file and applies it; Force skips the module name test.
@@ -387,8 +390,6 @@ class TVDXModCommProt : public TBaseMsgComponent {
   TWriteResult WriteValue(TModBaseCommand& Cmd);
   // SendParameter, with Written telling how the write itself went.
   bool SendParameter(TModBaseCommand* Cmd, TWriteResult& Written);
-  // True when the lists hold a module's complete data; otherwise FileError says why.
-  bool DataComplete();
   // Runs a memory command: the listed command of that name, or Cmd with its echo.
   bool MemoryCommand(const std::string& Name, const std::string& Cmd, const std::string& Echo,
                      int TimeoutMs, bool ReadBack);

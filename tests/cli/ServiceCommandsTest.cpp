@@ -171,7 +171,7 @@ TEST_F(VdxctlTest, CtrlCBreaksOffAFirmwareUpdateOnlyBeforeTheBootloader) {
        "vdxctl: The firmware update was broken off; nothing was sent to the bootloader. The "
        "module runs its application.\n"},
       {"BOOTLOADER\r", 0, true,
-       "vdxctl: the firmware update is not broken off; it ends by itself within seconds\n"},
+       "vdxctl: the firmware update is not broken off; it ends by itself when the transfer is done\n"},
   };
   sim::TModuleSim& M = Module();
   const std::string Err = (FDir / "err").string();

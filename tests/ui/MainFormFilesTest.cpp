@@ -153,6 +153,8 @@ class MainFormFilesTest : public QObject {
     QVERIFY(!QFile::exists(File));
     QVERIFY(B.Messages.Entries.empty());
     QCOMPARE(Shown, message.contains("%1") ? message.arg(File) : message);
+    // Data that are refused anyway are refused before a file name is asked for.
+    QCOMPARE(int(Dialogs.Requests.size()), module.isEmpty() ? 1 : 0);
   }
 
   void importThroughTheDownloadButton_data() {
@@ -313,6 +315,7 @@ class MainFormFilesTest : public QObject {
     const QString Documents = Home.filePath(QStringLiteral("Documents"));
     QVERIFY(QDir().mkpath(Documents));
     TBench B;
+    B.Identify();  // without a module's data no file name is asked for
     B.Form->SetToolFolder(writable ? Tool.path().toStdString() + "/"
                                    : Tool.filePath("missing").toStdString() + "/");
     TFileDialogLog Files;

@@ -387,7 +387,11 @@ class MainFormTest : public QObject {
     // Default and LoadBack identify the module first, off the GUI thread.
     QTRY_COMPARE(B.Messages.Texts(), QStringList{message});
     QCOMPARE(int(B.Messages.Entries[0].Kind), kind);
-    if (!connected) return;
+    if (!connected) {
+      QCOMPARE(B.Form->StatusText(spMessage),
+               QStringLiteral("The port is closed: press Connect first"));
+      return;
+    }
     const QStringList Heard = B.Sim.Heard();
     const qsizetype At = Heard.indexOf(command);
     QVERIFY2(At >= 0, qPrintable(Heard.join('|')));

@@ -103,7 +103,14 @@ void TVDXMainForm::BtnSaveClick() {
   if (Done)
     ShowMessage(TMessageKind::Information, QStringLiteral("Data saved!"));
   else
-    ShowMessage(TMessageKind::Error, QStringLiteral("Couldn`t save!!!"));
+    ShowModuleCommandFailure(QStringLiteral("Couldn`t save!!!"));
+}
+
+void TVDXMainForm::ShowModuleCommandFailure(const QString& Text) {
+  // The box keeps its classic words; the status bar tells a closed port apart.
+  FStatus->ShowMessage(FModProt->PortOpen() ? QString()
+                                            : ToolText("The port is closed: press Connect first"));
+  ShowMessage(TMessageKind::Error, Text);
 }
 
 void TVDXMainForm::BtnDefaultClick() {
@@ -117,7 +124,7 @@ void TVDXMainForm::BtnDefaultClick() {
     if (Done)
       ShowMessage(TMessageKind::Information, QStringLiteral("Data set to default!"));
     else
-      ShowMessage(TMessageKind::Error, QStringLiteral("Couldn`t set to default!!!"));
+      ShowModuleCommandFailure(QStringLiteral("Couldn`t set to default!!!"));
   });
 }
 
@@ -131,11 +138,16 @@ void TVDXMainForm::BtnLoadBackClick() {
     if (Done)
       ShowMessage(TMessageKind::Information, QStringLiteral("Data loadback ok!"));
     else
-      ShowMessage(TMessageKind::Error, QStringLiteral("Couldn`t loadback data!!!"));
+      ShowModuleCommandFailure(QStringLiteral("Couldn`t loadback data!!!"));
   });
 }
 
 void TVDXMainForm::BBtnUploadClick() {
+  // Data that would be refused are refused before a file name is asked for.
+  if (!FModProt->DataComplete()) {
+    ShowNotSaved();
+    return;
+  }
   const QString FileName = AskFileName(ParaFileRequest(TFileDialogRequest::fdSave), this);
   if (FileName.isEmpty()) return;
   const TParaFileKind Kind = ParaFileKind(FileName);
@@ -248,6 +260,10 @@ void TVDXMainForm::MMILoadOfflineCmdListClick() {
 }
 
 void TVDXMainForm::MMISaveCmdListClick() {
+  if (!FModProt->DataComplete()) {
+    ShowNotSaved();
+    return;
+  }
   TFileDialogRequest Request;
   Request.Kind = TFileDialogRequest::fdSave;
   Request.Directory = ParaFileFolder();

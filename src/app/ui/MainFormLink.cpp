@@ -48,7 +48,6 @@ bool TVDXMainForm::LinkJobAllowed() const {
 
 void TVDXMainForm::ConnectActExecute() {
   if (!LinkJobAllowed()) return;
-  FActions.PasswordAct->setEnabled(false);
   if (FButtons.CBoxPortSel->currentIndex() < 0) {
     ShowMessage(TMessageKind::Error, QStringLiteral("No valid com-port selected!"));
     return;
@@ -220,6 +219,8 @@ void TVDXMainForm::ReportOpenFailure() {
 void TVDXMainForm::SetConnectState(bool Open) {
   SelectPage(mpParameter);
   FConnected = Open;
+  // A password goes only to an identified module on an open port.
+  FActions.PasswordAct->setEnabled(false);
   if (Open) {
     FStatus->SetText(spPortState, QStringLiteral("port open"));
     FStatus->SetText(spBaudrate, QString::fromStdString(BaudrateName(FModProt->BaudRate())));

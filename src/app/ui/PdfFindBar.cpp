@@ -140,7 +140,7 @@ void TPdfFindBar::ZoomOut() { SetZoom(FView->zoomFactor() / kZoomStep); }
 
 void TPdfFindBar::FitToWidth() {
   FView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-  FZoomLabel->setText(ToolText("Page width"));
+  FZoomLabel->setText(ToolText("Fit"));
 }
 
 }  // namespace vdx::ui
