@@ -32,7 +32,8 @@ inline bool IdentifyInWindow(ui::TVDXMainForm& Form, TPacedLink& Link) {
   Prot.SetAutoBaudDetection(false);
   for (QAction* Action : {Form.Actions().ConnectAct, Form.Actions().IdentifyAct}) {
     Action->trigger();
-    while (Form.LinkJobRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (Form.LinkJobRunning())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
   if (Prot.ModuleDataValid()) return true;
   std::fprintf(stderr, "the module was not identified\n");

@@ -79,12 +79,13 @@ int main() {
   const TRun Demo = RunTool({"--demo", "--screenshot", Shot}, ErrLog);
   if (!Demo.Ok) return Fail("vdxtool --demo did not identify the virtual module");
   fs::remove_all(Dir);
-  std::printf("Desktop tool start-up (offscreen)\n"
-              "  process start to first painted window: median %.3f s of 5, best %.3f s"
-              " (target < 0.5 s)\n"
-              "  peak resident memory after identifying the rich module: %.1f MB"
-              " (target < 80 MB)\n",
-              Times[Times.size() / 2], Times.front(), Demo.MaxRssKb / 1024.0);
+  std::printf(
+      "Desktop tool start-up (offscreen)\n"
+      "  process start to first painted window: median %.3f s of 5, best %.3f s"
+      " (target < 0.5 s)\n"
+      "  peak resident memory after identifying the rich module: %.1f MB"
+      " (target < 80 MB)\n",
+      Times[Times.size() / 2], Times.front(), Demo.MaxRssKb / 1024.0);
   vdx::bench::ReportFigure("start-up to first painted window, median (s)", "< 0.5",
                            Times[Times.size() / 2]);
   vdx::bench::ReportFigure("peak resident memory after identification (MB)", "< 80",

@@ -153,18 +153,27 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
     std::string Value, Error;
     if (A == "--port" || A == "--baud" || A == "--switch-to" || A == "--rdd-dir") {
       if (!NextValue(Value)) return A + " needs a value";
-      if (A == "--port") O.Port = Value;
-      else if (A == "--rdd-dir") O.RddDir = Value;
-      else if (A == "--switch-to") Error = ParseRate(Value, O.SwitchTo);
-      else if (Value == "auto") O.FixedBaud.reset();
-      else Error = ParseRate(Value, O.FixedBaud);
+      if (A == "--port")
+        O.Port = Value;
+      else if (A == "--rdd-dir")
+        O.RddDir = Value;
+      else if (A == "--switch-to")
+        Error = ParseRate(Value, O.SwitchTo);
+      else if (Value == "auto")
+        O.FixedBaud.reset();
+      else
+        Error = ParseRate(Value, O.FixedBaud);
       if (!Error.empty()) return Error;
     } else if (A == "--module" || A == "--save-as" || A == "--channel" || A == "--out") {
       if (!NextValue(Value) || Value.empty()) return A + " needs a value";
-      if (A == "--module") O.Module = Value;
-      else if (A == "--channel") O.Channels.push_back(Value);
-      else if (A == "--out") O.Out = Value;
-      else O.SaveAs = Value;
+      if (A == "--module")
+        O.Module = Value;
+      else if (A == "--channel")
+        O.Channels.push_back(Value);
+      else if (A == "--out")
+        O.Out = Value;
+      else
+        O.SaveAs = Value;
     } else if (A == "--count" || A == "--interval" || A == "--duration") {
       int32_t Number;
       if (!NextValue(Value)) return A + " needs a value";

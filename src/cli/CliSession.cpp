@@ -42,8 +42,8 @@ void TCliSession::ReadoutError(const std::string& ModID, std::vector<std::string
   std::string Name;
   if (!FProt.PortOpen()) return;  // a lost link is told as such, not as a missing file
   if (!TVDXModCommProt::ParseModuleId(ModID, Name)) {
-    FReadoutProblem = "the module's readout failed and its ID text \"" + ModID +
-                      "\" names no module type";
+    FReadoutProblem =
+        "the module's readout failed and its ID text \"" + ModID + "\" names no module type";
     return;
   }
   const std::string Path = ReadoutDescriptionPath(RddFolder(), Name);
@@ -68,8 +68,10 @@ int TCliSession::OpenLink() {
   if (FOptions.Demo) {
     sim::TSimOptions SimOptions;
     SimOptions.HalfDuplex = FOptions.HalfDuplex;
-    if (FOptions.HalfDuplex) SimOptions.BaudRate = 19200;
-    else if (FOptions.FixedBaud) SimOptions.BaudRate = BaudrateBps(*FOptions.FixedBaud);
+    if (FOptions.HalfDuplex)
+      SimOptions.BaudRate = 19200;
+    else if (FOptions.FixedBaud)
+      SimOptions.BaudRate = BaudrateBps(*FOptions.FixedBaud);
     FDemo = std::make_unique<sim::TModuleSim>(SimOptions);
     std::string Error;
     if (!FDemo->Start(Error)) {
@@ -82,11 +84,10 @@ int TCliSession::OpenLink() {
     PrintError("no port given; use --port NAME|PATH ('vdxctl ports' lists them) or --demo");
     return exUsage;
   }
-  const std::string ComName =
-      Port[0] == '/' ? AddTransientPort(Port) : UpperCase(Port);
+  const std::string ComName = Port[0] == '/' ? AddTransientPort(Port) : UpperCase(Port);
   int32_t Number;
-  if (!StartsWithNoCase(ComName, "COM") || !TryStrToInt(ComName.substr(3), Number) ||
-      Number <= 0 || Number > 0xFFFF || !DeviceForComName(ComName)) {
+  if (!StartsWithNoCase(ComName, "COM") || !TryStrToInt(ComName.substr(3), Number) || Number <= 0 ||
+      Number > 0xFFFF || !DeviceForComName(ComName)) {
     PrintError("no port " + FileNameText(Port));
     return exLinkFailed;
   }
@@ -123,9 +124,8 @@ int TCliSession::Connect() {
   if (FProt.Connect()) {
     // A module that does not take the rate stays at the one it was found at.
     if (FOptions.SwitchTo && FProt.BaudRate() != *FOptions.SwitchTo)
-      PrintError("the module did not switch to " +
-                 std::to_string(BaudrateBps(*FOptions.SwitchTo)) + " bit/s; going on at " +
-                 std::to_string(BaudrateBps(FProt.BaudRate())) + " bit/s");
+      PrintError("the module did not switch to " + std::to_string(BaudrateBps(*FOptions.SwitchTo)) +
+                 " bit/s; going on at " + std::to_string(BaudrateBps(FProt.BaudRate())) + " bit/s");
     return exDone;
   }
   switch (FProt.LastFailure()) {
@@ -133,9 +133,15 @@ int TCliSession::Connect() {
       PrintError("the module did not answer at " + std::to_string(BaudrateBps(FProt.BaudRate())) +
                  " bit/s after the switch");
       break;
-    case lfLinkLost: PrintError("the link on " + Port + " was lost"); break;
-    case lfPortNotOpened: PrintError("the port " + Port + " could not be opened"); break;
-    default: PrintError("no module answered at any baud rate"); break;
+    case lfLinkLost:
+      PrintError("the link on " + Port + " was lost");
+      break;
+    case lfPortNotOpened:
+      PrintError("the port " + Port + " could not be opened");
+      break;
+    default:
+      PrintError("no module answered at any baud rate");
+      break;
   }
   return exLinkFailed;
 }
@@ -152,11 +158,16 @@ int TCliSession::IdentifyConnected() {
   std::string IdText;
   if (FProt.Identify(IdText)) return exDone;
   switch (FProt.LastFailure()) {
-    case lfLinkLost: PrintError("the link was lost during the identification"); break;
-    case lfNoAnswer: PrintError("the module did not answer the identification"); break;
+    case lfLinkLost:
+      PrintError("the link was lost during the identification");
+      break;
+    case lfNoAnswer:
+      PrintError("the module did not answer the identification");
+      break;
     case lfBootloader:
-      PrintError("the module waits in its bootloader (a firmware update was broken off); "
-                 "'vdxctl firmware FILE' programs it");
+      PrintError(
+          "the module waits in its bootloader (a firmware update was broken off); "
+          "'vdxctl firmware FILE' programs it");
       break;
     case lfReadout:
       if (!FReadoutProblem.empty())
@@ -167,7 +178,9 @@ int TCliSession::IdentifyConnected() {
       else
         PrintError("the module's readout failed");
       break;
-    default: PrintError("reading the module's parameter values failed"); break;
+    default:
+      PrintError("reading the module's parameter values failed");
+      break;
   }
   return exLinkFailed;
 }

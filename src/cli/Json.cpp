@@ -55,11 +55,21 @@ TJsonWriter& TJsonWriter::Value(const std::string& Text) {
   FOut += '"';
   for (char C : Text) {
     switch (C) {
-      case '"': FOut += "\\\""; break;
-      case '\\': FOut += "\\\\"; break;
-      case '\n': FOut += "\\n"; break;
-      case '\r': FOut += "\\r"; break;
-      case '\t': FOut += "\\t"; break;
+      case '"':
+        FOut += "\\\"";
+        break;
+      case '\\':
+        FOut += "\\\\";
+        break;
+      case '\n':
+        FOut += "\\n";
+        break;
+      case '\r':
+        FOut += "\\r";
+        break;
+      case '\t':
+        FOut += "\\t";
+        break;
       default: {
         // Control characters, and characters the locale cannot show, as \u escapes.
         const std::string Shown = ShownText(std::string(1, C));

@@ -17,7 +17,10 @@ int RunPorts(const TCliOptions& Options) {
     for (const auto& P : Ports) {
       J.BeginObject().Key("name").Value(P.ComName).Key("device").Value(FileNameText(P.Device));
       J.Key("latencyWarning");
-      if (auto W = CheckLatencyTimer(P.ComName)) J.Value(*W); else J.Null();
+      if (auto W = CheckLatencyTimer(P.ComName))
+        J.Value(*W);
+      else
+        J.Null();
       J.EndObject();
     }
     J.EndArray();

@@ -116,7 +116,8 @@ class TUpdateSignalsScope {
     int Expected = Before;
     if (FState.compare_exchange_strong(Expected, Number) || Expected != Entered) return;
     static const char Text[] =
-        "vdxctl: the firmware update is not broken off; it ends by itself when the transfer is done\n";
+        "vdxctl: the firmware update is not broken off; it ends by itself when the transfer is "
+        "done\n";
     static volatile sig_atomic_t Told = 0;
     if (Told) return;
     Told = 1;

@@ -81,10 +81,9 @@ std::string CheckAin(const TModAinParaCmd& Cmd, const std::vector<std::string>& 
 std::string CheckSetValues(const TModCtrlCommand& Cmd, const std::vector<std::string>& Args,
                            std::vector<std::vector<std::string>>& Writes) {
   Writes.clear();
-  const bool Control = Cmd.Type == ctInPara || Cmd.Type == ctNoPara || Cmd.Type == ctAinSPara ||
-                       Cmd.Type == ctLPara;
-  if (Control)
-    return Args.empty() ? "" : Cmd.Name + " is a control command and takes no value";
+  const bool Control =
+      Cmd.Type == ctInPara || Cmd.Type == ctNoPara || Cmd.Type == ctAinSPara || Cmd.Type == ctLPara;
+  if (Control) return Args.empty() ? "" : Cmd.Name + " is a control command and takes no value";
   if (Args.empty()) return Cmd.Name + " needs a value";
   std::vector<std::string> Values;
   std::string Error;

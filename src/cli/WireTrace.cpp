@@ -16,14 +16,18 @@ void TWireTrace::Flush() {
   std::string Line = FDirection == TTraceDirection::tdSent ? "-> " : "<- ";
   for (char C : FPending) {
     const auto U = static_cast<unsigned char>(C);
-    if (C == '\r') Line += "\\r";
-    else if (C == '\n') Line += "\\n";
-    else if (C == '\\') Line += "\\\\";
+    if (C == '\r')
+      Line += "\\r";
+    else if (C == '\n')
+      Line += "\\n";
+    else if (C == '\\')
+      Line += "\\\\";
     else if (U < 0x20 || U >= 0x7F) {
       char Buf[8];
       std::snprintf(Buf, sizeof Buf, "\\x%02X", U);
       Line += Buf;
-    } else Line += C;
+    } else
+      Line += C;
   }
   std::fprintf(FOut, "%s\n", Line.c_str());
   FPending.clear();

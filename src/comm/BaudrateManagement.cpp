@@ -13,7 +13,9 @@ namespace {
 constexpr int ProbePasses = 3;
 constexpr int SwitchTimeoutMs = 200;
 
-std::string BrCommand(TModBaudrate Baud) { return "BR " + std::to_string(BaudrateCode(Baud)) + "\r"; }
+std::string BrCommand(TModBaudrate Baud) {
+  return "BR " + std::to_string(BaudrateCode(Baud)) + "\r";
+}
 
 // Reads and discards single bytes until a read returns nothing.
 void Drain(TComPort& Port) {

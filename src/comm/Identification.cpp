@@ -209,8 +209,7 @@ bool TVDXModCommProt::ReadModuleId(std::string& IdText) {
   IdText.clear();
   // A bootloader may echo the letters and answer the CR with its banner or menu.
   if (!PortOpen() || !SendCommand("ID" + CR, "ID", Prompt, Reply, IdTimeoutMs) ||
-      FromBootloader(Reply) ||
-      !ParseModuleId(IdTextOfReply(Reply), Name))
+      FromBootloader(Reply) || !ParseModuleId(IdTextOfReply(Reply), Name))
     return false;
   IdText = IdTextOfReply(Reply);
   return true;

@@ -21,10 +21,14 @@ bool TryStrToInt(const std::string& Text, int32_t& Value) {
   for (; I < Text.size(); ++I) {
     const char C = Text[I];
     int Digit;
-    if (C >= '0' && C <= '9') Digit = C - '0';
-    else if (Base == 16 && C >= 'a' && C <= 'f') Digit = C - 'a' + 10;
-    else if (Base == 16 && C >= 'A' && C <= 'F') Digit = C - 'A' + 10;
-    else return false;
+    if (C >= '0' && C <= '9')
+      Digit = C - '0';
+    else if (Base == 16 && C >= 'a' && C <= 'f')
+      Digit = C - 'a' + 10;
+    else if (Base == 16 && C >= 'A' && C <= 'F')
+      Digit = C - 'A' + 10;
+    else
+      return false;
     Magnitude = Magnitude * Base + Digit;
     if (Magnitude > Limit) return false;
   }

@@ -81,8 +81,10 @@ bool TVDXModCommProt::SendCommand(const std::string& Cmd, const std::string& Ech
     return false;
   }
   switch (FTransferMode) {
-    case tmFullDuplex: return ExchangeFullDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs);
-    case tmHalfDuplex: return ExchangeHalfDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs);
+    case tmFullDuplex:
+      return ExchangeFullDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs);
+    case tmHalfDuplex:
+      return ExchangeHalfDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs);
   }
   Reply.clear();
   return false;

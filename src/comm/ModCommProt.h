@@ -111,12 +111,10 @@ class TVDXModCommProt : public TBaseMsgComponent {
                      std::vector<std::string>& ExtCmdList)>
       OnReadoutError;
   // The user picks one module ID of a file; SelIdx -1 for none.
-  std::function<void(TVDXModCommProt& Sender, const std::vector<std::string>& IdList,
-                     int& SelIdx)>
+  std::function<void(TVDXModCommProt& Sender, const std::vector<std::string>& IdList, int& SelIdx)>
       OnModIdSelRequest;
   // A question to the user; Result 1 (OK) means go on.
-  std::function<void(TVDXModCommProt& Sender, TVDXCommProtMsgKind MsgKind, int& Result)>
-      OnInfoMsg;
+  std::function<void(TVDXModCommProt& Sender, TVDXCommProtMsgKind MsgKind, int& Result)> OnInfoMsg;
   // Names of the commands of a parameter file the module does not have.
   std::function<void(TVDXModCommProt& Sender, const std::vector<std::string>& CmdErrList)>
       OnParaDownloadError;
@@ -445,7 +443,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   std::atomic<uint32_t> FMonitorIntervalMs{0};
   std::atomic<TLinkFailure> FLastFailure{lfNone};
   bool FReadoutAnswered = true;  // whether the last "Readout" got an answer
-  std::mutex FJobLock;  // guards FJob
+  std::mutex FJobLock;           // guards FJob
   std::function<void()> FJob;
   std::atomic<bool> FJobRunning{false};
   std::unique_ptr<TThreadTimer_SL> FPollTimer;  // created last, freed first

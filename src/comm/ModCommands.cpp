@@ -8,8 +8,8 @@
 namespace vdx {
 
 std::string CmdTypeName(uint8_t Type) {
-  static const char* const Names[] = {"ProzessPara", "TextPara", "NumPara", "Dummy1",
-                                      "InPara",      "NoPara",   "CCPara",  "AinPara",
+  static const char* const Names[] = {"ProzessPara", "TextPara", "NumPara",  "Dummy1",
+                                      "InPara",      "NoPara",   "CCPara",   "AinPara",
                                       "AinSPara",    "LPara",    "InfoPara", "RemoteCtrlPara"};
   return Type < std::size(Names) ? Names[Type] : "";
 }
@@ -24,18 +24,27 @@ std::string GroupName(int Bit) {
 
 std::unique_ptr<TModBaseCommand> CreateCommand(uint8_t Type) {
   switch (Type) {
-    case ctProzessPara: return std::make_unique<TModProcCommand>();
-    case ctTextPara: return std::make_unique<TModTextParaCmd>();
-    case ctNumPara: return std::make_unique<TModNumParaCmd>();
+    case ctProzessPara:
+      return std::make_unique<TModProcCommand>();
+    case ctTextPara:
+      return std::make_unique<TModTextParaCmd>();
+    case ctNumPara:
+      return std::make_unique<TModNumParaCmd>();
     case ctInPara:
     case ctNoPara:
     case ctAinSPara:
-    case ctLPara: return std::make_unique<TModCtrlCommand>(Type);
-    case ctCCPara: return std::make_unique<TModCCParaCmd>();
-    case ctAinPara: return std::make_unique<TModAinParaCmd>();
-    case ctInfoPara: return std::make_unique<TModStatusBitCommand>();
-    case ctRemoteCtrlPara: return std::make_unique<TModRemoteCtrlCmd>();
-    default: return nullptr;
+    case ctLPara:
+      return std::make_unique<TModCtrlCommand>(Type);
+    case ctCCPara:
+      return std::make_unique<TModCCParaCmd>();
+    case ctAinPara:
+      return std::make_unique<TModAinParaCmd>();
+    case ctInfoPara:
+      return std::make_unique<TModStatusBitCommand>();
+    case ctRemoteCtrlPara:
+      return std::make_unique<TModRemoteCtrlCmd>();
+    default:
+      return nullptr;
   }
 }
 

@@ -12,7 +12,7 @@ constexpr int DefaultTimeoutMs = 200;
 constexpr int LoadBackTimeoutMs = 300;
 
 // Curve points are written from the top down, then the negative half from -10 up.
-constexpr int CurveWriteOrder[] = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0,
+constexpr int CurveWriteOrder[] = {10,  9,  8,  7,  6,  5,  4,  3,  2,  1, 0,
                                    -10, -9, -8, -7, -6, -5, -4, -3, -2, -1};
 }  // namespace
 

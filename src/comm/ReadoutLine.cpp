@@ -15,8 +15,10 @@ std::string ProtectBlanks(const std::string& S) {
   std::string R;
   for (char C : S) {
     const auto U = static_cast<unsigned char>(C);
-    if (U == ' ') R += BlankMarker;
-    else if (U >= 32 && U != 127) R += C;
+    if (U == ' ')
+      R += BlankMarker;
+    else if (U >= 32 && U != 127)
+      R += C;
   }
   return R;
 }

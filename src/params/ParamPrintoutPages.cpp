@@ -29,10 +29,10 @@ std::vector<std::string> PrintoutLines(const TModCommandList& List, uint16_t Acc
 std::vector<TPrintoutPage> ComposePrintoutPages(const std::vector<std::string>& Lines,
                                                 const TPrintoutHeader& Header) {
   auto Page = [&](int Number, auto First, auto Last) {
-    return TPrintoutPage{Header.CompanyName + "   - " + Header.ProductName + "   - Page " +
-                             std::to_string(Number),
-                         "Parameter List at: " + Header.DateTime, "Module: " + Header.ModuleId,
-                         std::vector<std::string>(First, Last)};
+    return TPrintoutPage{
+        Header.CompanyName + "   - " + Header.ProductName + "   - Page " + std::to_string(Number),
+        "Parameter List at: " + Header.DateTime, "Module: " + Header.ModuleId,
+        std::vector<std::string>(First, Last)};
   };
   if (Lines.size() <= PrintoutFirstPageLines) return {Page(1, Lines.begin(), Lines.end())};
   const auto Split = Lines.begin() + PrintoutFirstPageLines;

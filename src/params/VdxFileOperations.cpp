@@ -104,8 +104,8 @@ bool TVDXModCommProt::LoadOfflineCmdList(const std::string& FileName) {
   if (!Loaded) {
     // The lists may have been emptied or partly filled: the grid must not keep rows of the
     // commands that are gone.
-    FFileError = Dom.LastError().empty() ? FileName + ": module " + Id + " is incomplete"
-                                         : Dom.LastError();
+    FFileError =
+        Dom.LastError().empty() ? FileName + ": module " + Id + " is incomplete" : Dom.LastError();
     FModuleDataValid = false;
     RefillGrid(0);
     return false;

@@ -92,7 +92,7 @@ struct TModuleSim::TImpl {
   int BaudRate;
   TSimStats Stats;
   std::deque<TModuleSim::TReceivedLine> Received;  // whole command lines, each with its CR
-  TModuleSim::TReceivedLine Receiving;              // the line being received
+  TModuleSim::TReceivedLine Receiving;             // the line being received
   std::string SlavePath;
 
   std::atomic<TSimFault> Fault{TSimFault::None};

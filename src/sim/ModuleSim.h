@@ -14,17 +14,17 @@ namespace vdx::sim {
 // Faults the module can be told to show; they last until cleared.
 enum class TSimFault {
   None,
-  Silence,          // hears everything, answers nothing
-  Slow,             // waits SlowDelayMs between answer characters
-  CommandError,     // answers every command with "command error"
-  NoiseBeforeEcho,  // sends a few random bytes before each echo
-  StalePrompt,      // sends a stale ">" and a line end before each echo
-  Drop,             // closes the line (the master side) at the next command
-  SilentBootloader, // enters the bootloader on "BOOTLOADER", but the bootloader answers nothing
-  RefuseWrites,     // answers "command error" to every command with an argument except the
-                    // remote-control commands "RC:..."; reads and bare commands work
-  WrongBaud,        // runs at another rate than its own (19200 bit/s, or 9600 when its own
-                    // is 19200), so a tool at the module's rate is heard as garbage
+  Silence,           // hears everything, answers nothing
+  Slow,              // waits SlowDelayMs between answer characters
+  CommandError,      // answers every command with "command error"
+  NoiseBeforeEcho,   // sends a few random bytes before each echo
+  StalePrompt,       // sends a stale ">" and a line end before each echo
+  Drop,              // closes the line (the master side) at the next command
+  SilentBootloader,  // enters the bootloader on "BOOTLOADER", but the bootloader answers nothing
+  RefuseWrites,      // answers "command error" to every command with an argument except the
+                     // remote-control commands "RC:..."; reads and bare commands work
+  WrongBaud,         // runs at another rate than its own (19200 bit/s, or 9600 when its own
+                     // is 19200), so a tool at the module's rate is heard as garbage
 };
 
 struct TSimOptions {
@@ -37,7 +37,7 @@ struct TSimOptions {
   bool ReadoutFails = false;        // answer "Readout" with "command error" (any type)
   bool AnswersRemote = false;       // answer "REMOTE" (such modules get no remote control)
   std::string PasswordRefusal = "WRONG PASSWORD";  // the answer to a wrong password
-  std::string NvFile;               // optional file that keeps the non-volatile copy
+  std::string NvFile;                              // optional file that keeps the non-volatile copy
 };
 
 // Counters the benchmarks read.

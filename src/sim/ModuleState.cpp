@@ -1,8 +1,8 @@
 #include "sim/ModuleState.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "sim/SimText.h"
@@ -318,7 +318,7 @@ uint16_t TModuleState::StatusWord() const {
   } else if ((ElapsedMs() / 1000) % 2) {
     Word |= 0x0008;
   }
-  Word |= 0x0010;                                // solenoid cable present
+  Word |= 0x0010;  // solenoid cable present
   if (FRemoteMode) Word |= 0x0020;
   return Word;
 }

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/IniFile.h"
 #include "TestScopes.h"
+#include "app/IniFile.h"
 
 namespace vdx {
 namespace {

@@ -96,8 +96,8 @@ TEST_F(FirmwareBackupTest, WithoutABackupTheUpdateNeedsNoBackup) {
 
   const TRun R = Run("firmware " + FirmwareFile() + " --yes --no-backup" + At9600());
   EXPECT_EQ(R.Exit, 0) << R.Err;
-  EXPECT_TRUE(std::find(M.ReceivedCommands().begin(), M.ReceivedCommands().end(),
-                        "BOOTLOADER\r") != M.ReceivedCommands().end());
+  EXPECT_TRUE(std::find(M.ReceivedCommands().begin(), M.ReceivedCommands().end(), "BOOTLOADER\r") !=
+              M.ReceivedCommands().end());
 }
 
 }  // namespace

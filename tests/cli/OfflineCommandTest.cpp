@@ -41,7 +41,8 @@ std::string Quoted(const std::string& Text) { return " '" + Text + "' "; }
 // "--set NAME" without a value is checked against the parameter as "set" checks it.
 TEST_F(OfflineCommandTest, SetWithoutAValueIsRefusedAsSetRefusesIt) {
   const std::string Saved = (FDir / "saved.vdx").string();
-  const TRun R = Run("offline " + Two + " --module" + Quoted(RichId) + "--set RA --save-as " + Saved);
+  const TRun R =
+      Run("offline " + Two + " --module" + Quoted(RichId) + "--set RA --save-as " + Saved);
   EXPECT_EQ(R.Exit, 2);
   EXPECT_EQ(R.Err, "vdxctl: RA needs a value\n");
   EXPECT_FALSE(std::filesystem::exists(Saved));

@@ -171,7 +171,8 @@ TEST_F(VdxctlTest, CtrlCBreaksOffAFirmwareUpdateOnlyBeforeTheBootloader) {
        "vdxctl: The firmware update was broken off; nothing was sent to the bootloader. The "
        "module runs its application.\n"},
       {"BOOTLOADER\r", 0, true,
-       "vdxctl: the firmware update is not broken off; it ends by itself when the transfer is done\n"},
+       "vdxctl: the firmware update is not broken off; it ends by itself when the transfer is "
+       "done\n"},
   };
   sim::TModuleSim& M = Module();
   const std::string Err = (FDir / "err").string();
@@ -179,9 +180,8 @@ TEST_F(VdxctlTest, CtrlCBreaksOffAFirmwareUpdateOnlyBeforeTheBootloader) {
     SCOPED_TRACE(C.SignalAt);
     M.ClearReceivedCommands();
     const std::string Vdxctl = BinDir() + "/vdxctl", Port = M.SlavePath(), Image = FirmwareFile();
-    const char* const Argv[] = {Vdxctl.c_str(), "firmware",   Image.c_str(),
-                                "--yes",        "--baud",     "9600",
-                                "--port",       Port.c_str(), nullptr};
+    const char* const Argv[] = {Vdxctl.c_str(), "firmware", Image.c_str(), "--yes", "--baud",
+                                "9600",         "--port",   Port.c_str(),  nullptr};
     posix_spawn_file_actions_t Files;
     posix_spawn_file_actions_init(&Files);
     posix_spawn_file_actions_addopen(&Files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

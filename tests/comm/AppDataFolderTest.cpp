@@ -25,9 +25,9 @@ TEST(AppDataFolder, FollowsTheEnvironmentInOrder) {
   };
   for (const auto& C : Cases) {
     testing::TEnvScope Env({{"appdata", C.Appdata},
-                         {"APPDATA", C.APPDATA},
-                         {"XDG_CONFIG_HOME", C.Xdg},
-                         {"HOME", C.Home}});
+                            {"APPDATA", C.APPDATA},
+                            {"XDG_CONFIG_HOME", C.Xdg},
+                            {"HOME", C.Home}});
     EXPECT_EQ(AppDataFolder(), C.Expected);
   }
 }

@@ -39,7 +39,7 @@ TEST(BaseThread, DestructionStopsARunningThreadAndSkipsASuspendedOne) {
   {
     TCountingThread Running;
     Running.Start();
-  }  // must return: the stop request ends the wait for messages
+  }                           // must return: the stop request ends the wait for messages
   TCountingThread Suspended;  // never started: destruction does not wait
   EXPECT_FALSE(Suspended.Started());
   int Msg;

@@ -20,8 +20,8 @@ std::unique_ptr<C> Parse(const std::string& Line) {
 
 TEST(ReadoutLine, LinesThatGiveNoCommand) {
   for (const char* Line : {"", "      ", "\r\n", "3\\2\\GAIN\\\\h",  // too few fields
-                           "3\\x\\GAIN\\\\help\\1\\0\\9",             // type not an integer
-                           "3\\3\\DUMMY\\\\help\\1\\0\\9",            // no class for type 3
+                           "3\\x\\GAIN\\\\help\\1\\0\\9",            // type not an integer
+                           "3\\3\\DUMMY\\\\help\\1\\0\\9",           // no class for type 3
                            "3\\12\\FUTURE\\\\help\\1\\0\\9"})
     EXPECT_EQ(ParseReadoutLine(Line), nullptr) << Line;
 }
@@ -102,13 +102,13 @@ TEST(ReadoutLine, TypeSpecificAttributes) {
 
 TEST(Placement, SortsIntoTheFourLists) {
   TModCommandSet Set;
-  for (const char* Line : {"3\\2\\GAIN\\\\h\\1\\0\\9",          // parameter
-                           "3\\5\\SAVE\\\\h\\1",                 // control command
-                           "2\\0\\P1\\bar\\h\\1\\0\\10",         // process value
-                           "2\\10\\ST:A\\\\h\\1\\0\\1",          // active status bit
-                           "2\\10\\ST:B\\\\h\\1\\1\\2",          // inactive: dropped
-                           "3\\11\\RC:13\\\\h\\1\\0\\100",       // known pin
-                           "3\\11\\rc:6\\\\h\\1\\0\\100"})       // unknown name: dropped
+  for (const char* Line : {"3\\2\\GAIN\\\\h\\1\\0\\9",      // parameter
+                           "3\\5\\SAVE\\\\h\\1",            // control command
+                           "2\\0\\P1\\bar\\h\\1\\0\\10",    // process value
+                           "2\\10\\ST:A\\\\h\\1\\0\\1",     // active status bit
+                           "2\\10\\ST:B\\\\h\\1\\1\\2",     // inactive: dropped
+                           "3\\11\\RC:13\\\\h\\1\\0\\100",  // known pin
+                           "3\\11\\rc:6\\\\h\\1\\0\\100"})  // unknown name: dropped
     Set.Place(ParseReadoutLine(Line));
   EXPECT_EQ(Set.CmdList.Count(), 2);
   EXPECT_EQ(Set.ProcessData.Count(), 1);
@@ -137,8 +137,8 @@ TEST(CommandLists, LookupAndTypedAccess) {
 
 TEST(StatusWord, MaskBitsFollowListPositions) {
   TModStatusInfoData List;
-  for (const char* Line : {"2\\10\\ST:A\\\\h\\1\\0\\1", "2\\10\\ST:B\\\\h\\1\\3\\1",
-                           "2\\10\\ST:C\\\\h\\1\\15\\1"})
+  for (const char* Line :
+       {"2\\10\\ST:A\\\\h\\1\\0\\1", "2\\10\\ST:B\\\\h\\1\\3\\1", "2\\10\\ST:C\\\\h\\1\\15\\1"})
     List.Add(Parse<TModStatusBitCommand>(Line));
   uint16_t Mask = 0xFFFF;
   EXPECT_TRUE(List.SetStatusWord(0x8001, Mask));

@@ -256,11 +256,11 @@ struct FaultMatrix : ::testing::TestWithParam<TCell> {
   }
 
   bool Firmware() {
-    const bool Ok = L.Prot.BootloaderStep(bsStart) && L.Prot.BootloaderStep(bsErase) &&
-                    L.Prot.BootloaderStep(bsProgram) &&
-                    L.Prot.SendFirmwareFile(
-                        *CheckSRecordFile(testing::TestDataDir() + "/KV20FW.s19").Image) &&
-                    L.Prot.BootloaderStep(bsRunApplication);
+    const bool Ok =
+        L.Prot.BootloaderStep(bsStart) && L.Prot.BootloaderStep(bsErase) &&
+        L.Prot.BootloaderStep(bsProgram) &&
+        L.Prot.SendFirmwareFile(*CheckSRecordFile(testing::TestDataDir() + "/KV20FW.s19").Image) &&
+        L.Prot.BootloaderStep(bsRunApplication);
     EXPECT_FALSE(L.Prot.FirmwareUpdateMode());
     // Whether it got there or not, the tool is back at the application's rate.
     if (L.Prot.PortOpen()) {

@@ -2,9 +2,9 @@
 // exact lines the tool puts on the wire.
 #include <gtest/gtest.h>
 
-#include "SimLink.h"
 #include <algorithm>
 
+#include "SimLink.h"
 #include "comm/TextUtil.h"
 
 namespace vdx {

@@ -37,10 +37,11 @@ struct ScriptedRemote : ::testing::Test {
 TEST_F(ScriptedRemote, ModeQueryReadsNumbersAndWords) {
   Identify("True");
   EXPECT_TRUE(Prot.RemoteCtrlActive());
-  const std::pair<const char*, bool> Cases[] = {
-      {"RC:M\r\n2\r\n>", true},        {"RC:M\r\n0\r\n>", false},
-      {"RC:M\r\n1 1\r\n>", false},     {"RC:M\r\ntrue\r\n>", true},
-      {"RC:M\r\ncommand error\r\n>", false}};
+  const std::pair<const char*, bool> Cases[] = {{"RC:M\r\n2\r\n>", true},
+                                                {"RC:M\r\n0\r\n>", false},
+                                                {"RC:M\r\n1 1\r\n>", false},
+                                                {"RC:M\r\ntrue\r\n>", true},
+                                                {"RC:M\r\ncommand error\r\n>", false}};
   for (const auto& [Reply, On] : Cases) {
     Line.Answer(Reply);
     EXPECT_EQ(Prot.RemoteCtrlEnabled(), On) << Reply;

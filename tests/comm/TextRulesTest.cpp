@@ -17,15 +17,18 @@ TEST(IntegerRule, ReadsWhatTheRuleAllowsAndNothingElse) {
     int32_t Value;
   };
   const Case Cases[] = {
-      {"12", true, 12},          {"  -5", true, -5},       {"+7", true, 7},
-      {"$1F", true, 31},         {"x1f", true, 31},        {"X10", true, 16},
-      {"0x10", true, 16},        {"0X7fffffff", true, 2147483647},
-      {"-$10", true, -16},       {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0},  {"-2147483649", false, 0}, {"$80000000", false, 0},
-      {"", false, 0},            {"   ", false, 0},         {"-", false, 0},
-      {"12 ", false, 0},         {"1a", false, 0},          {"$", false, 0},
-      {"0x", false, 0},          {"\t5", false, 0},         {"1.5", false, 0},
-      {"--1", false, 0},         {"0x-1", false, 0},
+      {"12", true, 12},         {"  -5", true, -5},
+      {"+7", true, 7},          {"$1F", true, 31},
+      {"x1f", true, 31},        {"X10", true, 16},
+      {"0x10", true, 16},       {"0X7fffffff", true, 2147483647},
+      {"-$10", true, -16},      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0}, {"-2147483649", false, 0},
+      {"$80000000", false, 0},  {"", false, 0},
+      {"   ", false, 0},        {"-", false, 0},
+      {"12 ", false, 0},        {"1a", false, 0},
+      {"$", false, 0},          {"0x", false, 0},
+      {"\t5", false, 0},        {"1.5", false, 0},
+      {"--1", false, 0},        {"0x-1", false, 0},
   };
   for (const auto& C : Cases) {
     int32_t V = 4711;

@@ -44,7 +44,8 @@ TEST(ParameterLines, FixedColumns) {
   TModAinParaCmd Ain;
   Ain.Name = "AIN:W";
   Ain.A = 1000, Ain.B = -50, Ain.X = 1;
-  EXPECT_EQ(ParameterLines(Ain), Strings{"AIN:W" + std::string(13, ' ') + "  1000    -50      0 C"});
+  EXPECT_EQ(ParameterLines(Ain),
+            Strings{"AIN:W" + std::string(13, ' ') + "  1000    -50      0 C"});
 
   TModCtrlCommand Reset(ctInPara);
   EXPECT_TRUE(ParameterLines(Reset).empty());
@@ -54,7 +55,6 @@ TEST(ParameterLines, FixedColumns) {
 }
 
 struct ParFile : ::testing::Test {
-
   fs::path Write(const std::string& Name, const std::string& Text) {
     std::ofstream(Dir / Name, std::ios::binary) << Text;
     return Dir / Name;
@@ -90,7 +90,8 @@ TEST_F(ParFile, ExportLeavesOutMakerParametersAndImportRestoresValues) {
 TEST_F(ParFile, ImportChecksTheModuleUnlessForced) {
   TSimLink L;
   ASSERT_TRUE(L.Identify());
-  const std::string Other = Write("other.par", "KV99, V1, SN1, 2020\r\n##\r\nRA    77\r\n##\r\n").string();
+  const std::string Other =
+      Write("other.par", "KV99, V1, SN1, 2020\r\n##\r\nRA    77\r\n##\r\n").string();
   EXPECT_EQ(L.Prot.ImportParFile(Other, false), irOtherModule);
   EXPECT_NE(L.Module.ParameterValue("RA"), "77");
   EXPECT_EQ(L.Prot.ImportParFile(Other, true), irDone);
@@ -135,7 +136,7 @@ TEST_F(ParFile, NamesTheModuleLacksAreReportedOnce) {
   EXPECT_EQ(L.Prot.ImportParFile(File.string(), false), irDone);
   EXPECT_EQ(Reports, 1);
   EXPECT_EQ(Reported, (Strings{"XYZ", "RA:3"}));
-  EXPECT_EQ(L.Module.ParameterValue("RA"), Before);     // two values: unchanged...
+  EXPECT_EQ(L.Module.ParameterValue("RA"), Before);                // two values: unchanged...
   EXPECT_NE(Sent.find("RA " + Before + "\r"), std::string::npos);  // ...but still sent
   EXPECT_EQ(L.Module.ParameterValue("CC:4"), "40 41");
 }

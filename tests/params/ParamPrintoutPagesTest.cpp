@@ -1,13 +1,12 @@
 // The parameter printout's pages: which lines are printed, how they are split over the pages
 // and the header lines.
-#include "params/ParamPrintoutPages.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "SimLink.h"
 #include "comm/ModCommandLists.h"
+#include "params/ParamPrintoutPages.h"
 #include "params/ParameterLines.h"
 
 namespace vdx {
@@ -43,9 +42,9 @@ const TPrintoutHeader Header{"Xavo", "KORVA/20", "Tue, 03.02.2026 - 07:08:09",
 TEST(ParamPrintoutLines, GroupsAndAccessCodeDecideWhatIsPrinted) {
   TModCommandList List;
   List.Add(Num("PLAIN", 0x0004));
-  List.Add(Num("NOGROUP", 0));             // the grid's group filter does not apply
-  List.Add(Num("READONLY", 0x0004, 2));    // nor does the access type
-  List.Add(Num("XAVO", gbXAVO));           // never printed
+  List.Add(Num("NOGROUP", 0));           // the grid's group filter does not apply
+  List.Add(Num("READONLY", 0x0004, 2));  // nor does the access type
+  List.Add(Num("XAVO", gbXAVO));         // never printed
   List.Add(Num("PASS", PrintoutPasswordGroup));
   List.Add(Num("BOTH", PrintoutPasswordGroup | gbXAVO));
   auto Ctrl = std::make_unique<TModCtrlCommand>(ctNoPara);  // a parameter command without lines
@@ -57,9 +56,11 @@ TEST(ParamPrintoutLines, GroupsAndAccessCodeDecideWhatIsPrinted) {
 
   const std::vector<std::string> WithPassword{"PLAIN", "NOGROUP", "READONLY", "PASS"};
   const std::vector<std::string> WithoutPassword{"PLAIN", "NOGROUP", "READONLY"};
-  const std::pair<uint16_t, const std::vector<std::string>*> Cases[] = {
-      {0xFFFF, &WithPassword}, {0x0080, &WithPassword}, {0x007F, &WithoutPassword},
-      {0xFF7F, &WithoutPassword}, {0x0000, &WithoutPassword}};
+  const std::pair<uint16_t, const std::vector<std::string>*> Cases[] = {{0xFFFF, &WithPassword},
+                                                                        {0x0080, &WithPassword},
+                                                                        {0x007F, &WithoutPassword},
+                                                                        {0xFF7F, &WithoutPassword},
+                                                                        {0x0000, &WithoutPassword}};
   for (const auto& [ACode, Expected] : Cases)
     EXPECT_EQ(Names(PrintoutLines(List, ACode)), *Expected) << std::hex << ACode;
 }

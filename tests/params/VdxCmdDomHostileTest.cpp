@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "VdxTestModule.h"
 #include "TestScopes.h"
+#include "VdxTestModule.h"
 #include "params/VdxCmdDom.h"
 
 namespace vdx {

@@ -2,8 +2,8 @@
 // one module among others, encodings, module location and applying stored values.
 #include <gtest/gtest.h>
 
-#include "VdxTestModule.h"
 #include "TestScopes.h"
+#include "VdxTestModule.h"
 #include "params/VdxCmdDom.h"
 
 namespace vdx {

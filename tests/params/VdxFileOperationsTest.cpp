@@ -38,8 +38,11 @@ struct VdxFiles : ::testing::Test {
 
 TEST_F(VdxFiles, ExportThenImportIntoAnotherModuleRestoresEveryValue) {
   TSimLink From;
-  for (const auto& [Name, Value] : {std::pair{"CURRENT", "2100"}, {"MODE", "EXPERT"},
-                                    {"DIR", "INVERS"}, {"CC:7", "11 -12"}, {"AIN:X", "5 6 7 C"}})
+  for (const auto& [Name, Value] : {std::pair{"CURRENT", "2100"},
+                                    {"MODE", "EXPERT"},
+                                    {"DIR", "INVERS"},
+                                    {"CC:7", "11 -12"},
+                                    {"AIN:X", "5 6 7 C"}})
     From.Module.SetParameterValue(Name, Value);
   ASSERT_TRUE(From.Identify());
   ASSERT_TRUE(From.Prot.ExportVdxFile(File("set.vdx"))) << From.Prot.FileError();
@@ -165,7 +168,8 @@ TEST_F(VdxFiles, ImportNeedsAModuleAndAUsableFile) {
   EXPECT_EQ(L.Prot.ImportVdxFile(File("none.vdx")), irNoModule);
   ASSERT_TRUE(L.Identify());
   EXPECT_EQ(L.Prot.ImportVdxFile(File("none.vdx")), irNotUsable);
-  std::ofstream(File("broken.vdx")) << "<?xml version=\"1.0\"?><Xavo-ModulCmdList version=\"1.0\"><Modul";
+  std::ofstream(File("broken.vdx"))
+      << "<?xml version=\"1.0\"?><Xavo-ModulCmdList version=\"1.0\"><Modul";
   EXPECT_EQ(L.Prot.ImportVdxFile(File("broken.vdx")), irNotUsable);
   EXPECT_FALSE(L.Prot.FileError().empty());
 }

@@ -144,7 +144,8 @@ TEST(FirmwareUpdate, ARestoreTheModuleRefusesIsToldAsPartial) {
   EXPECT_FALSE(Update.Restore());
   const std::string Text = Update.RestoreText();
   EXPECT_TRUE(Text.starts_with("Parameters restored only in part from \"" +
-                               Update.Backup().FileName + "\". The module refused or did not "
+                               Update.Backup().FileName +
+                               "\". The module refused or did not "
                                "answer: "))
       << Text;
 }

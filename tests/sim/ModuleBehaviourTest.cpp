@@ -11,9 +11,9 @@
 #include <memory>
 #include <thread>
 
+#include "TestPaths.h"
 #include "sim/ModuleSim.h"
 #include "sim/SimClient.h"
-#include "TestPaths.h"
 
 namespace vdx::sim {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "sim/ModuleSim.h"
 #include "sim/SimClient.h"
-#include "TestPaths.h"
 
 namespace vdx::sim {
 namespace {
@@ -60,9 +60,13 @@ int ExitCode(pid_t Pid) {
 }
 
 TEST(VdxModSim, BadOptionsExitWithUsageError) {
-  const std::vector<std::vector<std::string>> Cases = {
-      {"--baud", "12345"}, {"--baud"}, {"--bogus"}, {"--type", "/nonexistent/X.rdd"}, {"--nv"},
-      {"--nv-file", "x"}, {"--password-refusal"}};
+  const std::vector<std::vector<std::string>> Cases = {{"--baud", "12345"},
+                                                       {"--baud"},
+                                                       {"--bogus"},
+                                                       {"--type", "/nonexistent/X.rdd"},
+                                                       {"--nv"},
+                                                       {"--nv-file", "x"},
+                                                       {"--password-refusal"}};
   for (const auto& Args : Cases) {
     const TChild Child = Spawn(Args);
     ReadAll(Child.Out);

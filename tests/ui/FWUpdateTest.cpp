@@ -75,8 +75,9 @@ const QString WaitText = QStringLiteral("Please wait: the step must end first.")
 
 // The message of a damaged firmware file.
 QString DamagedText(const QString& File, int Line, const QString& Reason) {
-  return QStringLiteral("The firmware file \"%1\" is damaged in line %2: %3. Nothing was sent to "
-                        "the module.")
+  return QStringLiteral(
+             "The firmware file \"%1\" is damaged in line %2: %3. Nothing was sent to "
+             "the module.")
       .arg(File)
       .arg(Line)
       .arg(Reason);
@@ -333,13 +334,14 @@ class FWUpdateTest : public QObject {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("label");
-    QTest::newRow("silent bootloader") << int(sim::TSimFault::SilentBootloader)
-                                       << QStringLiteral("starting!")
-                                       << QString::fromLatin1(StartFailedText);
-    QTest::newRow("silent module") << int(sim::TSimFault::Silence) << QString()
-                                   << QString::fromLatin1(StartFailedText) +
-                                          QStringLiteral(" No module answered on the port; "
-                                                         "nothing was sent to it.");
+    QTest::newRow("silent bootloader")
+        << int(sim::TSimFault::SilentBootloader) << QStringLiteral("starting!")
+        << QString::fromLatin1(StartFailedText);
+    QTest::newRow("silent module")
+        << int(sim::TSimFault::Silence) << QString()
+        << QString::fromLatin1(StartFailedText) + QStringLiteral(
+                                                      " No module answered on the port; "
+                                                      "nothing was sent to it.");
   }
   // A module whose bootloader does not answer "BOOTLOADER", or that answers nothing at all: the
   // red label says so, the status still says how far it came ("starting!", or nothing), and
@@ -405,11 +407,10 @@ class FWUpdateTest : public QObject {
                                   << QStringLiteral("unknown record type");
     QTest::newRow("empty file") << QByteArray() << 1 << QStringLiteral("no data record");
     const QString Text = QString::fromLatin1(Head + Data + End);
-    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") +
-                                   QByteArray(reinterpret_cast<const char*>(Text.utf16()),
-                                              Text.size() * 2)
-                            << 1
-                            << QStringLiteral("byte 0xFF is not plain ASCII text (another encoding?)");
+    QTest::newRow("UTF-16")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2)
+        << 1 << QStringLiteral("byte 0xFF is not plain ASCII text (another encoding?)");
     QTest::newRow("over-long line") << Head + "S1" + QByteArray(600, 'A') + "\r\n" + End << 2
                                     << QStringLiteral("line longer than 514 characters");
     QTest::newRow("data after the closing record")
@@ -463,9 +464,8 @@ class FWUpdateTest : public QObject {
     QTimer::singleShot(500, [&] { B.Sim.Module.Stop(); });
     B.C().BtnProgram->click();
     QVERIFY(B.C().StatusInfoLabel->isVisible());
-    QCOMPARE(B.C().StatusInfoLabel->text(),
-             QStringLiteral("The link to the module was lost. ") +
-                 QString::fromStdString(ModuleWhereText(mwUnknown)));
+    QCOMPARE(B.C().StatusInfoLabel->text(), QStringLiteral("The link to the module was lost. ") +
+                                                QString::fromStdString(ModuleWhereText(mwUnknown)));
     QCOMPARE(B.C().BtnCancel->text(), QStringLiteral("Cancel"));
     QVERIFY(B.C().BtnCancel->isEnabled());
   }
@@ -514,8 +514,8 @@ class FWUpdateTest : public QObject {
     // follow one a line, and then "G".
     QFile In(File);
     QVERIFY(In.open(QIODevice::ReadOnly));
-    QStringList Records = QString::fromLatin1(In.readAll()).split(QStringLiteral("\r\n"),
-                                                                   Qt::SkipEmptyParts);
+    QStringList Records =
+        QString::fromLatin1(In.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (QString& Record : Records) Record += QLatin1Char('\r');
     const QStringList Heard = B.Sim.Heard();
     QVERIFY2(Heard.size() > Records.size(), qPrintable(Heard.join('|')));
@@ -557,7 +557,8 @@ class FWUpdateTest : public QObject {
     const QString Reason =
         QStringLiteral("No parameter backup: the folder \"%1\" could not be created").arg(Blocker);
     QVERIFY2(Question.Text.startsWith(Reason), qPrintable(Question.Text));
-    QVERIFY(Question.Text.contains(QStringLiteral("Update the firmware without a parameter backup?")));
+    QVERIFY(
+        Question.Text.contains(QStringLiteral("Update the firmware without a parameter backup?")));
     QVERIFY(B.C().BackupInfoLabel->text().startsWith(Reason));
     QVERIFY(B.C().BackupInfoLabel->isVisible());
     QVERIFY(!B.Dlg().Backup().Saved);
@@ -588,9 +589,9 @@ class FWUpdateTest : public QObject {
       Ini.WriteBool("Interface", "AutoBRDetection", true);
       Ini.WriteInteger("Interface", "FixBR", 9600);
     });
-    const std::map<std::string, std::string> Values = {
-        {"RA", "321"}, {"RD", "654"}, {"CTRL", "PID"}, {"CURRENT", "2000"}, {"KP", "1234"},
-        {"DFREQ", "200"}};
+    const std::map<std::string, std::string> Values = {{"RA", "321"},   {"RD", "654"},
+                                                       {"CTRL", "PID"}, {"CURRENT", "2000"},
+                                                       {"KP", "1234"},  {"DFREQ", "200"}};
     for (const auto& [Name, Value] : Values) B.Sim.Module.SetParameterValue(Name, Value);
     B.Connect();
     QCOMPARE(B.Form->ModProt().BaudRate(), mb57600);
@@ -606,7 +607,8 @@ class FWUpdateTest : public QObject {
       B.C().BtnErase->click();
       B.C().BtnProgram->click();
       Finish = B.C().BtnCancel->text();
-      for (const auto& Entry : Values) Reset[Entry.first] = B.Sim.Module.ParameterValue(Entry.first);
+      for (const auto& Entry : Values)
+        Reset[Entry.first] = B.Sim.Module.ParameterValue(Entry.first);
       B.C().BtnRestore->click();
       Restored = B.C().BackupInfoLabel->text();
       B.C().BtnCancel->click();

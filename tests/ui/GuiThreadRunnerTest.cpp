@@ -1,7 +1,6 @@
 // Work handed from a worker thread to the GUI thread, and the release on shutdown.
 #include <QCoreApplication>
 #include <QtTest>
-
 #include <atomic>
 #include <thread>
 

@@ -105,14 +105,15 @@ class ParamPrintoutTest : public QObject {
       QCOMPARE(Lines[0], QStringLiteral("Xavo - KORVA/20 - Page %1").arg(Page + 1));
       QVERIFY2(Date.match(Lines[1]).hasMatch(), qPrintable(Lines[1]));
       QCOMPARE(Lines[2], QStringLiteral("Module:"));  // no module identified
-      QCOMPARE(Lines.mid(3), Page == 0 ? ParamLines(0, std::min(Count, 57) - 1)
-                                       : ParamLines(57, Count - 1));
+      QCOMPARE(Lines.mid(3),
+               Page == 0 ? ParamLines(0, std::min(Count, 57) - 1) : ParamLines(57, Count - 1));
 
       // 200 and 100 pixels at 600 dpi: a third of an inch from the printable area's left
       // edge, and nothing below the paper's bottom edge.
       const QRectF Text = Doc.getAllText(Page).boundingRectangle();
       const QRectF Paint = Printer->pageLayout().paintRectPoints();
-      QVERIFY2(qAbs(Text.left() - (Paint.left() + 24.0)) < 3.0, qPrintable(QString::number(Text.left())));
+      QVERIFY2(qAbs(Text.left() - (Paint.left() + 24.0)) < 3.0,
+               qPrintable(QString::number(Text.left())));
       QVERIFY2(Text.bottom() < Doc.pagePointSize(Page).height(),
                qPrintable(QString::number(Text.bottom())));
     }

@@ -103,16 +103,46 @@ class ScopeControlsTest : public QObject {
     QTest::addColumn<QString>("upperShown");
     QTest::addColumn<int>("scale");
     QTest::addColumn<int>("offset");
-    QTest::newRow("-100..100") << false << "-100" << "100" << "-100" << "100" << 20 << 100;
-    QTest::newRow("0..5000") << false << "0" << "5000" << "0" << "5000" << 500 << 0;
-    QTest::newRow("-25..75") << false << "-25" << "75" << "-25" << "75" << 10 << 25;
-    QTest::newRow("0..0") << false << "0" << "0" << "0" << "0" << 0 << 0;
-    QTest::newRow("typed -10 refused") << false << "-10" << "25" << "-10" << "25" << 4 << 10;
-    QTest::newRow("typed -15 refused") << false << "-15" << "25" << "-100" << "25" << 13 << 100;
-    QTest::newRow("typed -15 manual") << true << "-15" << "25" << "-15" << "25" << 4 << 15;
-    QTest::newRow("typed 20 manual") << true << "20" << "100" << "20" << "100" << 8 << 20;
-    QTest::newRow("beyond 30000") << true << "0" << "40000" << "0" << "100" << 10 << 0;
-    QTest::newRow("not whole") << true << "-2.5" << "100" << "-2.5" << "100" << 10 << 0;
+    QTest::newRow("-100..100") << false << "-100"
+                               << "100"
+                               << "-100"
+                               << "100" << 20 << 100;
+    QTest::newRow("0..5000") << false << "0"
+                             << "5000"
+                             << "0"
+                             << "5000" << 500 << 0;
+    QTest::newRow("-25..75") << false << "-25"
+                             << "75"
+                             << "-25"
+                             << "75" << 10 << 25;
+    QTest::newRow("0..0") << false << "0"
+                          << "0"
+                          << "0"
+                          << "0" << 0 << 0;
+    QTest::newRow("typed -10 refused") << false << "-10"
+                                       << "25"
+                                       << "-10"
+                                       << "25" << 4 << 10;
+    QTest::newRow("typed -15 refused") << false << "-15"
+                                       << "25"
+                                       << "-100"
+                                       << "25" << 13 << 100;
+    QTest::newRow("typed -15 manual") << true << "-15"
+                                      << "25"
+                                      << "-15"
+                                      << "25" << 4 << 15;
+    QTest::newRow("typed 20 manual") << true << "20"
+                                     << "100"
+                                     << "20"
+                                     << "100" << 8 << 20;
+    QTest::newRow("beyond 30000") << true << "0"
+                                  << "40000"
+                                  << "0"
+                                  << "100" << 10 << 0;
+    QTest::newRow("not whole") << true << "-2.5"
+                               << "100"
+                               << "-2.5"
+                               << "100" << 10 << 0;
   }
   void limits() {
     QFETCH(bool, manual);

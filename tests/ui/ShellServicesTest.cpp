@@ -2,7 +2,6 @@
 // the busy cursor.
 #include <QApplication>
 #include <QtTest>
-
 #include <stdexcept>
 
 #include "TestPaths.h"
@@ -29,8 +28,8 @@ class ShellServicesTest : public QObject {
     QString Seen;
     TMessageKind SeenKind = TMessageKind::Error;
     TMessageButtons SeenButtons = TMessageButtons::Ok;
-    const TMessageHandler Previous = SetMessageHandler(
-        [&](TMessageKind Kind, const QString& Text, TMessageButtons Buttons) {
+    const TMessageHandler Previous =
+        SetMessageHandler([&](TMessageKind Kind, const QString& Text, TMessageButtons Buttons) {
           Seen = Text;
           SeenKind = Kind;
           SeenButtons = Buttons;

@@ -130,8 +130,8 @@ class SmallScreenTest : public QObject {
     CheckApart(Bar, QRect(QPoint(0, 0), size));
     // The message panel shows a failure text whole beside the state panels (the cursor
     // readouts, empty off page Scope, give it their room), and never widens the window.
-    auto* Message =
-        B.Form->statusBar()->findChild<TStatusMessageLabel*>(QStringLiteral("SBarPanel%1").arg(spMessage));
+    auto* Message = B.Form->statusBar()->findChild<TStatusMessageLabel*>(
+        QStringLiteral("SBarPanel%1").arg(spMessage));
     QVERIFY(Message);
     Message->SetMessage(QStringLiteral("The connection to the module was lost"));
     Settle();

@@ -7,7 +7,7 @@ namespace vdx::ui {
 namespace {
 constexpr const char* Domain = "default";
 constexpr const char* ToolDomain = "vdxtool";
-}
+}  // namespace
 
 TGettextTranslator::TGettextTranslator(const QString& LocaleDir, QObject* Parent)
     : QTranslator(Parent) {
@@ -22,9 +22,9 @@ QString TGettextTranslator::translate(const char* Context, const char* SourceTex
   if (!SourceText || !*SourceText) return QString();
   const QByteArray Key = QByteArray(Context ? Context : "") + '|' +
                          QByteArray(Disambiguation ? Disambiguation : "") + '\004' + SourceText;
-  const char* Translated = N >= 0 ? dngettext(Domain, Key.constData(), Key.constData(),
-                                              static_cast<unsigned long>(N))
-                                  : dgettext(Domain, Key.constData());
+  const char* Translated =
+      N >= 0 ? dngettext(Domain, Key.constData(), Key.constData(), static_cast<unsigned long>(N))
+             : dgettext(Domain, Key.constData());
   // gettext hands back the key itself when it has no translation.
   if (Translated == Key.constData()) return QString();
   return QString::fromUtf8(Translated);

@@ -35,8 +35,8 @@
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
 #include "live/ui/VDXScope.h"
-#include "params/ui/ParamPrintout.h"
 #include "params/ui/ParamList.h"
+#include "params/ui/ParamPrintout.h"
 #include "service/ui/FWUpdateDlg.h"
 #include "service/ui/VDXPTerminal.h"
 
@@ -242,7 +242,8 @@ void TVDXMainForm::closeEvent(QCloseEvent* Event) {
   // A connect or identify under way ends first (it needs the GUI thread for its views).
   if (FLinkJobRunning) {
     FCloseWhenIdle = true;
-    FStatus->ShowMessage(ToolText("The window closes when the module has answered or the wait is over"));
+    FStatus->ShowMessage(
+        ToolText("The window closes when the module has answered or the wait is over"));
     Event->ignore();
     return;
   }

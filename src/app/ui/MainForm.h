@@ -20,8 +20,8 @@
 #include "app/ui/MainPages.h"
 #include "app/ui/StatusPanels.h"
 #include "comm/ModCommProt.h"
-#include "live/ScopeRecorder.h"
 #include "live/ScopeCursors.h"
+#include "live/ScopeRecorder.h"
 
 class QAction;
 class QComboBox;

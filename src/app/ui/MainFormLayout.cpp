@@ -271,10 +271,9 @@ void TVDXMainForm::ConnectHandlers() {
 
   // The rate the detection tries, told from the connecting thread.
   FModProt->OnBaudrateProbe = [this](TVDXModCommProt&, TModBaudrate Baud) {
-    const QString Text =
-        ToolText("Looking for the module at %1 bit/s ...").arg(BaudrateBps(Baud));
-    QMetaObject::invokeMethod(this, [this, Text] { FStatus->ShowMessage(Text); },
-                              Qt::QueuedConnection);
+    const QString Text = ToolText("Looking for the module at %1 bit/s ...").arg(BaudrateBps(Baud));
+    QMetaObject::invokeMethod(
+        this, [this, Text] { FStatus->ShowMessage(Text); }, Qt::QueuedConnection);
   };
   // A hang-up shows within a second, also while nothing is exchanged.
   FLinkWatch = new QTimer(this);

@@ -5,11 +5,11 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
-#include <QToolBar>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/ToolSettings.h"
@@ -140,13 +140,18 @@ void TVDXMainForm::PausePolling() {
 
 void TVDXMainForm::ResumePolling() {
   switch (CurrentPage()) {
-    case mpMonitor: FModProt->SetOperatingMode(omMonitor); break;
+    case mpMonitor:
+      FModProt->SetOperatingMode(omMonitor);
+      break;
     case mpScope:
       FModProt->SetOperatingMode(omScope);
       StartScopeSampling();
       break;
-    case mpTerminal: FModProt->SetOperatingMode(omTerminal); break;
-    case mpParameter: break;
+    case mpTerminal:
+      FModProt->SetOperatingMode(omTerminal);
+      break;
+    case mpParameter:
+      break;
   }
   UpdateTerminalRx();
 }
@@ -155,7 +160,8 @@ void TVDXMainForm::ShowLinkFailure() {
   const QString Rate = QString::number(BaudrateBps(FModProt->BaudRate()));
   switch (FModProt->LastFailure()) {
     case lfNone:
-    case lfPortNotOpened: return;  // the port layer's reason was shown in a box
+    case lfPortNotOpened:
+      return;  // the port layer's reason was shown in a box
     case lfNoAnswer:
       FStatus->ShowMessage(!FConnected && FModProt->AutoBaudDetection() &&
                                    FModProt->TransferMode() == tmFullDuplex
@@ -163,13 +169,19 @@ void TVDXMainForm::ShowLinkFailure() {
                                : ToolText("No module answered at %1 bit/s").arg(Rate));
       return;
     case lfNoSwitchAnswer:
-      FStatus->ShowMessage(ToolText("The module did not answer at %1 bit/s after the switch").arg(Rate));
+      FStatus->ShowMessage(
+          ToolText("The module did not answer at %1 bit/s after the switch").arg(Rate));
       return;
-    case lfLinkLost: ShowLinkLost(); return;
-    case lfReadout: FStatus->ShowMessage(ToolText("The module's readout failed")); return;
+    case lfLinkLost:
+      ShowLinkLost();
+      return;
+    case lfReadout:
+      FStatus->ShowMessage(ToolText("The module's readout failed"));
+      return;
     case lfBootloader:
-      FStatus->ShowMessage(ToolText("The module waits in its bootloader: a firmware update was "
-                                    "broken off; Options > Firmware Update programs it"));
+      FStatus->ShowMessage(
+          ToolText("The module waits in its bootloader: a firmware update was "
+                   "broken off; Options > Firmware Update programs it"));
       return;
     case lfValues:
       FStatus->ShowMessage(ToolText("Reading the module's parameter values failed"));

@@ -59,8 +59,7 @@ void TVDXMainForm::BuildScope() {
   // Runs in the sampling thread: only the samples and the clock, no control. A line that
   // cannot be written is told in the GUI thread, once per recording.
   FScope->Model().OnScopeData = [this](const TASCIIProcDataObj* Ch1, const TASCIIProcDataObj* Ch2,
-                                       const TASCIIProcDataObj* Ch3,
-                                       const TASCIIProcDataObj* Ch4) {
+                                       const TASCIIProcDataObj* Ch3, const TASCIIProcDataObj* Ch4) {
     if (!FRecorder.WriteRecordData(Ch1, Ch2, Ch3, Ch4) && !FRecordErrorTold.exchange(true))
       QMetaObject::invokeMethod(
           this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
@@ -92,7 +91,8 @@ void TVDXMainForm::BuildScope() {
     }
   }
   OnSelectorChange(this, C.CBCustTimeScale, [this] { CBCustTimeScaleChange(); });
-  connect(C.BtnStart, &QPushButton::clicked, this, [this] { RunGuarded([this] { BtnStartClick(); }); });
+  connect(C.BtnStart, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { BtnStartClick(); }); });
   connect(C.BtnStop, &QPushButton::clicked, this, [this] { BtnStopClick(); });
   connect(C.SaveToFileButton, &QPushButton::clicked, this, [this] { SaveToFileButtonClick(); });
 }
@@ -118,7 +118,8 @@ void TVDXMainForm::ScopePageChanged(TMainPage Page) {
 void TVDXMainForm::VDXScopeProcessDataChanged(const std::vector<std::string>& ProcessPara) {
   // A new module's values: no channel samples or draws what its selector does not show.
   for (int N = 1; N <= 4; ++N) FScope->Channel(N).SetSignal(std::string());
-  for (QComboBox* Box : FPages.ScopeControls.CBChCustSignal) Box->setEditText(QStringLiteral("---"));
+  for (QComboBox* Box : FPages.ScopeControls.CBChCustSignal)
+    Box->setEditText(QStringLiteral("---"));
   FProcessNames.clear();
   for (const std::string& Name : ProcessPara) FProcessNames << QString::fromLatin1(Name);
 }
@@ -267,9 +268,10 @@ void TVDXMainForm::ShowCursorInfo(const TCursorInfo& Info, bool Show) {
   const int Channel = FScope->CursorChannel();
   const TCursors Kinds = FScope->CursorEnable();
   const char Point = QLocale().decimalPoint().at(0).toLatin1();
-  FStatus->SetText(spAmplitude, Show && Kinds.Contains(ckAmplitude)
-                                    ? QString::fromStdString(AmplitudeReadingText(Channel, Info, Point))
-                                    : QString());
+  FStatus->SetText(spAmplitude,
+                   Show && Kinds.Contains(ckAmplitude)
+                       ? QString::fromStdString(AmplitudeReadingText(Channel, Info, Point))
+                       : QString());
   FStatus->SetText(spTime, Show && Kinds.Contains(ckTime)
                                ? QString::fromStdString(TimeReadingText(Channel, Info))
                                : QString());

@@ -32,13 +32,13 @@ struct TModuleCommandButtons {
 
 struct TMainPages {
   QStackedWidget* NbMain = nullptr;
-  QTableWidget* ParamGrid = nullptr;        // the parameter grid: "Command", "Parameter", "Help"
-  QFrame* MonitorPanel = nullptr;           // the panel the monitor builds its display in
+  QTableWidget* ParamGrid = nullptr;  // the parameter grid: "Command", "Parameter", "Help"
+  QFrame* MonitorPanel = nullptr;     // the panel the monitor builds its display in
   TRemoteCtrlPanel* RemoteCtrlPanel = nullptr;  // remote-control controls and status LEDs
-  TScopeControls ScopeControls;            // the oscilloscope's settings column
-  QWidget* PBoxScope = nullptr;             // the oscilloscope's paint box
-  QTextEdit* VDXTermEditor = nullptr;       // the terminal editor
-  TModuleCommandButtons Commands[2];        // [0] page "Parameter", [1] page "Terminal"
+  TScopeControls ScopeControls;                 // the oscilloscope's settings column
+  QWidget* PBoxScope = nullptr;                 // the oscilloscope's paint box
+  QTextEdit* VDXTermEditor = nullptr;           // the terminal editor
+  TModuleCommandButtons Commands[2];            // [0] page "Parameter", [1] page "Terminal"
 };
 
 // Builds the page set into Parent.

@@ -16,9 +16,8 @@ TStatusPanels::TStatusPanels(QStatusBar* Bar) : FMessage(new TStatusMessageLabel
   for (int I = 0; I < StatusPanelCount; ++I) {
     // The cursor readouts show only now and then; meanwhile the message panel has their room.
     const bool CursorReadout = I == spAmplitude || I == spTime;
-    QLabel* Label = I == spMessage
-                        ? static_cast<QLabel*>(FMessage)
-                        : new TStatusPanelLabel(kWidths[I], CursorReadout, Bar);
+    QLabel* Label = I == spMessage ? static_cast<QLabel*>(FMessage)
+                                   : new TStatusPanelLabel(kWidths[I], CursorReadout, Bar);
     Label->setObjectName(QStringLiteral("SBarPanel%1").arg(I));
     Label->setFrameShape(QFrame::StyledPanel);
     Label->setFrameShadow(QFrame::Sunken);

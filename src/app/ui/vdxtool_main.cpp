@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption ShotOption(QStringLiteral("screenshot"),
                                       QStringLiteral("Save the window as a PNG file and quit."),
                                       QStringLiteral("FILE"));
-  const QCommandLineOption PageOption(
-      QStringLiteral("page"), QStringLiteral("Page shown for the screenshot."), QStringLiteral("NAME"));
+  const QCommandLineOption PageOption(QStringLiteral("page"),
+                                      QStringLiteral("Page shown for the screenshot."),
+                                      QStringLiteral("NAME"));
   const QCommandLineOption SizeOption(QStringLiteral("size"),
                                       QStringLiteral("Window size for the screenshot."),
                                       QStringLiteral("WIDTHxHEIGHT"));

@@ -112,10 +112,9 @@ bool TParamListEditDlgForm::Prepare(TModCtrlCommand* Cmd, const TParamEditOption
   // Only the shown page counts for the dialog's minimum; with fonts larger than the designed
   // ones the dialog grows beyond its designed size rather than squeeze the page.
   for (int I = 0; I < NB->count(); ++I)
-    NB->widget(I)->setSizePolicy(NB->widget(I) == Page ? QSizePolicy::Preferred
-                                                       : QSizePolicy::Ignored,
-                                 NB->widget(I) == Page ? QSizePolicy::Preferred
-                                                       : QSizePolicy::Ignored);
+    NB->widget(I)->setSizePolicy(
+        NB->widget(I) == Page ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+        NB->widget(I) == Page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
   layout()->invalidate();
   setFixedSize(Size.expandedTo(layout()->totalMinimumSize()));
   PlaceButtons();
