@@ -310,9 +310,10 @@ class TVDXMainForm : public QMainWindow {
   // A parameter file export that failed says why in the status bar (the user's Cancel of the
   // overwrite question says nothing).
   void ShowNotSaved();
-  // A module command (save, default, loadback) failed: Text in a box, and a closed port named
-  // in the status bar.
-  void ShowModuleCommandFailure(const QString& Text);
+  // Runs a module command (save, default, loadback) with the busy cursor and tells its
+  // result in a box; a failure on a closed port is also named in the status bar.
+  void RunModuleCommand(const std::function<bool()>& Command, const QString& Done,
+                        const QString& Failed);
   // Where file dialogs start without a folder of their own: the tool's folder when the user
   // may write there, else the user's documents folder (else the home folder).
   QString FileDialogFolder() const;

@@ -95,50 +95,40 @@ void TVDXMainForm::StoreParaFileFolder(const QString& FileName) {
 }
 
 void TVDXMainForm::BtnSaveClick() {
-  bool Done;
-  {
-    TBusyCursor Busy;
-    Done = FModProt->SaveParameters();
-  }
-  if (Done)
-    ShowMessage(TMessageKind::Information, QStringLiteral("Data saved!"));
-  else
-    ShowModuleCommandFailure(QStringLiteral("Couldn`t save!!!"));
+  RunModuleCommand([this] { return FModProt->SaveParameters(); }, QStringLiteral("Data saved!"),
+                   QStringLiteral("Couldn`t save!!!"));
 }
 
-void TVDXMainForm::ShowModuleCommandFailure(const QString& Text) {
+void TVDXMainForm::RunModuleCommand(const std::function<bool()>& Command, const QString& Done,
+                                    const QString& Failed) {
+  bool Ok;
+  {
+    TBusyCursor Busy;
+    Ok = Command();
+  }
+  if (Ok) {
+    ShowMessage(TMessageKind::Information, Done);
+    return;
+  }
   // The box keeps its classic words; the status bar tells a closed port apart.
   FStatus->ShowMessage(FModProt->PortOpen() ? QString()
                                             : ToolText("The port is closed: press Connect first"));
-  ShowMessage(TMessageKind::Error, Text);
+  ShowMessage(TMessageKind::Error, Failed);
 }
 
 void TVDXMainForm::BtnDefaultClick() {
   // The module is identified again first; the command runs whatever that gives.
   StartIdentify([this] {
-    bool Done;
-    {
-      TBusyCursor Busy;
-      Done = FModProt->LoadDefaults();
-    }
-    if (Done)
-      ShowMessage(TMessageKind::Information, QStringLiteral("Data set to default!"));
-    else
-      ShowModuleCommandFailure(QStringLiteral("Couldn`t set to default!!!"));
+    RunModuleCommand([this] { return FModProt->LoadDefaults(); },
+                     QStringLiteral("Data set to default!"),
+                     QStringLiteral("Couldn`t set to default!!!"));
   });
 }
 
 void TVDXMainForm::BtnLoadBackClick() {
   StartIdentify([this] {
-    bool Done;
-    {
-      TBusyCursor Busy;
-      Done = FModProt->LoadBack();
-    }
-    if (Done)
-      ShowMessage(TMessageKind::Information, QStringLiteral("Data loadback ok!"));
-    else
-      ShowModuleCommandFailure(QStringLiteral("Couldn`t loadback data!!!"));
+    RunModuleCommand([this] { return FModProt->LoadBack(); }, QStringLiteral("Data loadback ok!"),
+                     QStringLiteral("Couldn`t loadback data!!!"));
   });
 }
 
