@@ -10,7 +10,7 @@
 #include <string>
 
 #include "BenchStats.h"
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 #include "comm/ModCommProt.h"
 #include "comm/SerialPortList.h"
 #include "sim/ModuleSim.h"

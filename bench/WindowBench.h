@@ -10,7 +10,7 @@
 
 #include "PacedLink.h"
 #include "app/ui/MainForm.h"
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 
 namespace vdx::bench {
 

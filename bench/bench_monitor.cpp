@@ -14,8 +14,8 @@
 
 #include "BenchStats.h"
 #include "PacedLink.h"
-#include "comm/IntegerText.h"
-#include "comm/MainThreadSync.h"
+#include "base/IntegerText.h"
+#include "base/MainThreadSync.h"
 #include "comm/ModCommProt.h"
 #include "sim/ModuleSim.h"
 

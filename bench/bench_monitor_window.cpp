@@ -15,7 +15,7 @@
 #include "BenchStats.h"
 #include "WindowBench.h"
 #include "app/ui/MainForm.h"
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 
 using namespace vdx;
 using vdx::bench::Percentile;

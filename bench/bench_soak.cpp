@@ -33,11 +33,11 @@
 
 #include "BenchStats.h"
 #include "WindowBench.h"
-#include "app/ui/DropDownComboBox.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/MessageService.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/VDXScope.h"
+#include "widgets/DropDownComboBox.h"
+#include "widgets/MessageService.h"
 
 using namespace vdx;
 using vdx::bench::Percentile;

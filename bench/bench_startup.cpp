@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BenchStats.h"
-#include "app/ExecutableDir.h"
+#include "base/ExecutableDir.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 #include "comm/ModCommProt.h"
 #include "comm/SerialPortList.h"
 #include "sim/ModuleSim.h"

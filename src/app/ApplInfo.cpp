@@ -1,6 +1,6 @@
 #include "app/ApplInfo.h"
 
-#include "comm/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 

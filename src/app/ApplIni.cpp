@@ -4,9 +4,9 @@
 #include <system_error>
 #include <utility>
 
-#include "app/AppDataFolder.h"
-#include "comm/IntegerText.h"
-#include "comm/TextUtil.h"
+#include "base/AppDataFolder.h"
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 

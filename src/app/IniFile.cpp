@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/AtomicFile.h"
-#include "comm/TextUtil.h"
+#include "base/AtomicFile.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 

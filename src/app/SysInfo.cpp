@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "base/TextUtil.h"
 #include "comm/SerialPortList.h"
-#include "comm/TextUtil.h"
 
 namespace vdx {
 

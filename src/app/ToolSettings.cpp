@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/ExecutableDir.h"
+#include "base/ExecutableDir.h"
 
 namespace vdx {
 

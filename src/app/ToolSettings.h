@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/ApplIni.h"
-#include "app/ToolColor.h"
+#include "base/ToolColor.h"
 #include "comm/Baudrate.h"
 
 namespace vdx {

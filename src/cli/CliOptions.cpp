@@ -1,6 +1,6 @@
 #include "cli/CliOptions.h"
 
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 
 namespace vdx::cli {
 

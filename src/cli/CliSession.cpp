@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/ExecutableDir.h"
-#include "comm/IntegerText.h"
+#include "base/ExecutableDir.h"
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
+#include "comm/ReplyParser.h"
 #include "comm/SerialPortList.h"
-#include "comm/TextUtil.h"
 #include "params/ReadoutDescriptionFile.h"
 #include "sim/ModuleSim.h"
 
@@ -41,7 +42,7 @@ std::string TCliSession::RddFolder() const {
 void TCliSession::ReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList) {
   std::string Name;
   if (!FProt.PortOpen()) return;  // a lost link is told as such, not as a missing file
-  if (!TVDXModCommProt::ParseModuleId(ModID, Name)) {
+  if (!ParseModuleId(ModID, Name)) {
     FReadoutProblem =
         "the module's readout failed and its ID text \"" + ModID + "\" names no module type";
     return;

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/FileQuestions.h"
 #include "cli/FileSteps.h"
+#include "params/ParameterFiles.h"
 
 namespace vdx::cli {
 
@@ -17,12 +18,13 @@ const char* const NotCompatibleText =
 
 // Tells the result of an import in the desktop tool's words; returns the exit code. Values the
 // module refused or did not take, or a link lost on the way, make a done import a failure.
-int ReportImport(TVDXModCommProt& P, const TFileQuestions& Questions, const std::string& FileName,
-                 TFileKind Kind, uint8_t Result) {
-  const std::string FileError = WithFileName(P.FileError(), FileName);
+int ReportImport(const TParameterFiles& Files, const std::string& ModuleId,
+                 const TFileQuestions& Questions, const std::string& FileName, TFileKind Kind,
+                 TImportResult Result) {
+  const std::string FileError = WithFileName(Files.FileError(), FileName);
   switch (Result) {
     case irDone: {
-      const std::vector<std::string> Undone = P.ImportReport().ProblemLines();
+      const std::vector<std::string> Undone = Files.ImportReport().ProblemLines();
       for (const auto& Line : Undone) PrintError(Line);
       return Undone.empty() ? exDone : exLinkFailed;
     }
@@ -38,7 +40,7 @@ int ReportImport(TVDXModCommProt& P, const TFileQuestions& Questions, const std:
         // The module's data that could not be taken (held twice, say), as diff words it.
         if (!FileError.empty()) PrintError(FileError);
         if (Questions.OtherModuleDeclined())
-          PrintError(FileNameText(FileName) + " holds no data for module " + P.ModuleId() +
+          PrintError(FileNameText(FileName) + " holds no data for module " + ModuleId +
                          "; name the module to load with --module ID:",
                      ModulesOfFile(FileName));
       }
@@ -85,13 +87,15 @@ int RunImport(const TCliOptions& Options) {
     PrintError(Problem.Text, Problem.Ids);
     return exUsage;
   }
-  const uint8_t Result =
-      Kind == TFileKind::Vdx ? P.ImportVdxFile(FileName) : P.ImportParFile(FileName, Options.Force);
+  TParameterFiles Files(P);
+  const TImportResult Result = Kind == TFileKind::Vdx
+                                   ? Files.ImportVdxFile(FileName)
+                                   : Files.ImportParFile(FileName, Options.Force);
   if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {
     PrintError(Problem.Text, Problem.Ids);
     return exUsage;
   }
-  return ReportImport(P, Questions, FileName, Kind, Result);
+  return ReportImport(Files, P.ModuleId(), Questions, FileName, Kind, Result);
 }
 
 }  // namespace vdx::cli

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/FileSteps.h"
-#include "comm/TextUtil.h"
 #include "params/XmlNodes.h"
 
 namespace vdx::cli {

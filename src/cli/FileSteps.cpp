@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "base/FileRead.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
-#include "comm/FileRead.h"
+#include "params/ParameterFiles.h"
 #include "params/VdxCmdDom.h"
 #include "params/XmlFile.h"
 
@@ -78,16 +79,17 @@ int CheckExportTarget(const std::string& FileName, TFileKind Kind) {
 
 int SaveModuleFile(TVDXModCommProt& Prot, const TFileQuestions& Questions,
                    const std::string& FileName, TFileKind Kind) {
+  TParameterFiles Files(Prot);
   const bool Saved =
-      Kind == TFileKind::Vdx ? Prot.ExportVdxFile(FileName) : Prot.ExportParFile(FileName);
+      Kind == TFileKind::Vdx ? Files.ExportVdxFile(FileName) : Files.ExportParFile(FileName);
   if (Saved) {
     PrintLine(stdout, "Data saved in \"" + FileNameText(FileName) + "\"");
     return exDone;
   }
   if (std::string Refusal = Questions.OverwriteRefusal(FileName); !Refusal.empty())
     PrintError(Refusal);
-  else if (!Prot.FileError().empty())
-    PrintError(WithFileName(Prot.FileError(), FileName));
+  else if (!Files.FileError().empty())
+    PrintError(WithFileName(Files.FileError(), FileName));
   else
     PrintError("cannot write " + FileNameText(FileName));
   return exFileFailed;

@@ -3,11 +3,11 @@
 #include <bit>
 #include <cstdio>
 
+#include "base/TextUtil.h"
 #include "cli/Json.h"
 #include "cli/ParameterOutput.h"
 #include "cli/TextOutput.h"
 #include "cli/TextTable.h"
-#include "comm/TextUtil.h"
 
 namespace vdx::cli {
 

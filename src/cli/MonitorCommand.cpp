@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/CsvText.h"
+#include "base/MainThreadSync.h"
+#include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/InterruptScope.h"
-#include "comm/MainThreadSync.h"
 #include "comm/ProcessSamples.h"
-#include "comm/TextUtil.h"
-#include "live/CsvText.h"
+#include "live/ValueColumnTitle.h"
 
 namespace vdx::cli {
 

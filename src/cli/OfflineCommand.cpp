@@ -6,6 +6,8 @@
 #include "cli/FileSteps.h"
 #include "cli/ModuleOutput.h"
 #include "cli/ParameterLookup.h"
+#include "comm/CmdValues.h"
+#include "params/ParameterFiles.h"
 
 namespace vdx::cli {
 
@@ -35,15 +37,16 @@ int RunOffline(const TCliOptions& Options) {
   TCliSession Session(Options);  // never connected: only its lists and printing are used
   TVDXModCommProt& P = Session.Prot();
   TFileQuestions Questions(P, Options);
-  const bool Loaded = P.LoadOfflineCmdList(FileName);
+  TParameterFiles Files(P);
+  const bool Loaded = Files.LoadOfflineCmdList(FileName);
   if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName, Loaded ? P.ModuleId() : "");
       !Problem.Text.empty()) {
     PrintError(Problem.Text, Problem.Ids);
     return exUsage;
   }
   if (!Loaded) {
-    PrintError(P.FileError().empty() ? FileNameText(FileName) + " is not a command list file"
-                                     : WithFileName(P.FileError(), FileName));
+    PrintError(Files.FileError().empty() ? FileNameText(FileName) + " is not a command list file"
+                                         : WithFileName(Files.FileError(), FileName));
     return exFileFailed;
   }
   if (Options.SaveAs.empty()) {
@@ -60,7 +63,7 @@ int RunOffline(const TCliOptions& Options) {
     Changes.emplace_back(Cmd, std::move(Writes));
   }
   for (const auto& [Cmd, Writes] : Changes)
-    for (const auto& Values : Writes) TVDXModCommProt::SetCmdValues(Cmd, &Values);
+    for (const auto& Values : Writes) SetCmdValues(Cmd, &Values);
   return SaveModuleFile(P, Questions, Options.SaveAs, TFileKind::Vdx);
 }
 

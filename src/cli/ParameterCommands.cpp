@@ -1,12 +1,12 @@
 // vdxctl get and set: one parameter's value, read from the module or written and read back.
 #include <cstdio>
 
+#include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "cli/ParameterLookup.h"
 #include "cli/ParameterOutput.h"
-#include "comm/TextUtil.h"
 
 namespace vdx::cli {
 
@@ -59,7 +59,7 @@ int RunSet(const TCliOptions& Options) {
   TModCtrlCommand* Cmd = CheckWrite(P, Options.Args[0], Args, Writes);
   if (!Cmd) return exUsage;
 
-  for (const auto& Values : Writes) TVDXModCommProt::SetCmdValues(Cmd, &Values);
+  for (const auto& Values : Writes) SetCmdValues(Cmd, &Values);
   const TParameterWrite Written = P.WriteParameter(Cmd);
   switch (Written.Outcome) {
     case woTaken:

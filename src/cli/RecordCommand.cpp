@@ -12,13 +12,14 @@
 #include <string>
 #include <thread>
 
+#include "base/CsvText.h"
+#include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/InterruptScope.h"
-#include "comm/TextUtil.h"
-#include "live/CsvText.h"
 #include "live/ScopeModel.h"
 #include "live/ScopeRecorder.h"
+#include "live/ValueColumnTitle.h"
 
 namespace vdx::cli {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "cli/TextTable.h"
-#include "comm/IntegerText.h"
-#include "comm/TextUtil.h"
 
 namespace vdx::cli {
 

@@ -13,11 +13,11 @@
 #include <iterator>
 #include <string>
 
-#include "app/AppDataFolder.h"
+#include "base/AppDataFolder.h"
+#include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/FileQuestions.h"
-#include "comm/TextUtil.h"
 #include "service/FirmwareUpdate.h"
 
 namespace vdx::cli {

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "comm/IntegerText.h"
-#include "comm/TextUtil.h"
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
 
 namespace vdx::cli {
 

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cwchar>
 
-#include "comm/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace vdx::cli {
 

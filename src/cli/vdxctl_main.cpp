@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ExecutableDir.h"
+#include "base/ExecutableDir.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/TextOutput.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
 

@@ -1,8 +1,8 @@
 #include "comm/CmdValues.h"
 
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
 #include "comm/ModCommands.h"
-#include "comm/TextUtil.h"
 
 namespace vdx {
 
@@ -67,6 +67,12 @@ bool ReadBooleanText(const std::string& Text, bool& Value) {
     return true;
   }
   return false;
+}
+
+bool SetCmdValues(TModBaseCommand* Cmd, const std::vector<std::string>* Values) {
+  if (!Cmd || !Values) return false;
+  if (auto* Ctrl = dynamic_cast<TModCtrlCommand*>(Cmd)) ApplyValueTexts(*Ctrl, *Values);
+  return true;
 }
 
 }  // namespace vdx

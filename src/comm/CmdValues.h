@@ -14,6 +14,10 @@ class TModCtrlCommand;
 // do not fit the type are ignored. No change event is raised.
 void ApplyValueTexts(TModCtrlCommand& Cmd, const std::vector<std::string>& V);
 
+// Puts value texts into a command as a module reply would (ApplyValueTexts for a parameter,
+// nothing for other commands). False when Cmd or Values is missing.
+bool SetCmdValues(TModBaseCommand* Cmd, const std::vector<std::string>* Values);
+
 // The value as one text that tells values apart: the value text, or for a curve 21 lines
 // "i x y" from point -10 to 10. Ends with a line end.
 std::string ValueLines(const TModBaseCommand& Cmd);

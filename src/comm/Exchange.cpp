@@ -1,7 +1,7 @@
 #include "comm/Exchange.h"
 
+#include "base/TextUtil.h"
 #include "comm/ComPort.h"
-#include "comm/TextUtil.h"
 
 namespace vdx {
 

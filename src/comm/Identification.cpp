@@ -1,13 +1,13 @@
 // Identification of the module, reading its command list and parameter values, and the small
 // module services around it: ID text, access code, remote-control probe, passwords.
+#include "base/DelimitedText.h"
+#include "base/IntegerText.h"
+#include "base/MainThreadSync.h"
+#include "base/TextUtil.h"
 #include "comm/CmdValues.h"
-#include "comm/DelimitedText.h"
-#include "comm/IntegerText.h"
-#include "comm/MainThreadSync.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReadoutLine.h"
 #include "comm/ReplyParser.h"
-#include "comm/TextUtil.h"
 
 namespace vdx {
 
@@ -184,14 +184,6 @@ bool TVDXModCommProt::ProbeRemoteCtrl(bool& Active) {
       !ParseReplyValues(Reply, Values) || Values.size() != 1 || !ReadBooleanText(Values[0], Mode))
     return false;
   Active = Mode;
-  return true;
-}
-
-bool TVDXModCommProt::ParseModuleId(const std::string& IdText, std::string& ModuleName) {
-  ModuleName.clear();
-  const auto Entries = SplitCommaText(TrimControl(IdText));
-  if (Entries.size() < 4) return false;
-  ModuleName = Entries[0];
   return true;
 }
 

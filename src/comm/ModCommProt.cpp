@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "base/MainThreadSync.h"
 #include "comm/Exchange.h"
-#include "comm/MainThreadSync.h"
 
 namespace vdx {
 
@@ -186,6 +186,28 @@ void TVDXModCommProt::ForgetModule() {
   FModuleDataValid = false;
   FRemoteCtrlSupported = false;
   FRemoteCtrlActive = false;
+}
+
+void TVDXModCommProt::TakeOfflineLists(bool Loaded, const std::string& Id,
+                                       const std::string& Element) {
+  FRemoteCtrlActive = false;
+  FRemoteCtrlSupported = Loaded && FLists.RemoteCtrlList.Count() > 0;
+  FOfflineModule = Element;
+  if (!Loaded) {
+    // The lists may have been emptied or partly filled: the grid must not keep rows of the
+    // commands that are gone.
+    FModuleDataValid = false;
+    RefillGrid(0);
+    return;
+  }
+  FModuleId = Id;
+  FModuleDataValid = true;
+  RefillGrid(0xFFFF);
+  if (FMonitor) {
+    FMonitor->SetProcessData(&FLists.ProcessData);
+    FMonitor->SetStatusInfo(&FLists.StatusInfo);
+  }
+  if (FScope) FScope->SetProcessData(&FLists.ProcessData);
 }
 
 void TVDXModCommProt::SetOperatingMode(TOperatingMode Mode) {

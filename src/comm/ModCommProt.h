@@ -41,31 +41,6 @@ using TFirmwareProgress = std::function<void(size_t Done, size_t Total)>;
 
 enum TVDXCommProtMsgKind { cpmkImpFktNoValidModulId = 0, cpmkImpFktOverWriteQuestion = 1 };
 
-// Results of the parameter file imports.
-enum TImportResult : uint8_t {
-  irDone = 0,         // done, also when nothing had to be done
-  irNoModule = 2,     // no module identified and no offline list loaded
-  irOtherModule = 3,  // the file does not match the identified module
-  irNotUsable = 4,    // the file is not a usable parameter file
-};
-
-// What the last parameter file import did not bring into the module, beside its result code.
-struct TImportReport {
-  std::vector<std::string> NotInModule;  // names the file holds that the module lacks
-  std::vector<std::string> NotWritten;   // writes the module refused or did not answer
-  std::vector<std::string> NotTaken;     // answered writes the module reads back otherwise
-  bool LinkLost = false;                 // the link was lost during the import
-  bool ReadBackFailed = false;           // the values could not be read back afterwards
-
-  // Every value the module has a parameter for is in the module.
-  bool Complete() const {
-    return NotWritten.empty() && NotTaken.empty() && !LinkLost && !ReadBackFailed;
-  }
-  // What the user is told about the values that did not reach the module, one line each;
-  // empty when Complete. Names the module lacks are told by OnParaDownloadError.
-  std::vector<std::string> ProblemLines() const;
-};
-
 // How the module took one parameter write (WriteParameter).
 enum TWriteOutcome : uint8_t {
   woTaken,     // answered, and read back as sent (or, when it cannot be read, answered)
@@ -180,6 +155,11 @@ class TVDXModCommProt : public TBaseMsgComponent {
   uint8_t PollingStopped() const { return FPollingStopped.load(); }
   // The serial port, for the terminal, the bootloader dialogue and wire traces.
   TComPort& ComPort() { return FComPort; }
+  // Keeps every other thread's exchanges off the line until the lock is released, so that a
+  // sequence of exchanges stays together.
+  std::unique_lock<std::recursive_mutex> HoldExchanges() {
+    return std::unique_lock<std::recursive_mutex>(FExchangeLock);
+  }
 
   // --- Exchanges.
   // Sends Cmd (with its own CR), awaits Echo (empty: none) and collects up to Prompt, with
@@ -280,7 +260,6 @@ class TVDXModCommProt : public TBaseMsgComponent {
   virtual bool ReadAllParameters();
   virtual void ApplyUpdateInfo();
   bool ProbeRemoteCtrl(bool& Active);
-  static bool ParseModuleId(const std::string& IdText, std::string& ModuleName);
   void GetModuleName(std::string& Name) const;
   // Asks "ID"; true when the answer is the identified module's ID. Answered (when given) tells
   // whether any answer came.
@@ -303,8 +282,6 @@ class TVDXModCommProt : public TBaseMsgComponent {
   bool SendAllParameters(std::vector<std::string>* ErrList);
   // Access code, all values, refill of the grid.
   bool ReloadParameters();
-  // Puts value texts into a command as a module reply would, without talking to the module.
-  static bool SetCmdValues(TModBaseCommand* Cmd, const std::vector<std::string>* Values);
   bool SaveParameters();  // "SAVE"
   bool LoadDefaults();    // "DEFAULT"
   bool LoadBack();        // "LOADBACK"
@@ -312,28 +289,14 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // Online the result goes to OnParameterWritten.
   void ParamListCmdSendRequest(TModCtrlCommand* Cmd);
 
-  // --- Parameter files. FileError() tells why the last of these failed ("" when it did not).
-  // Both exports refuse, with FileError saying why, while the module's data are not valid
-  // (no module identified, or its identification failed or was broken off).
-  // True when the lists hold a module's complete data, as both exports want them; otherwise
-  // FileError says why.
-  bool DataComplete();
-  // Writes the legacy parameter file (".par") of the identified module.
-  bool ExportParFile(const std::string& FileName);
-  // Reads a legacy parameter file and applies it; Force skips the module name test.
-  uint8_t ImportParFile(const std::string& FileName, bool Force);
-  // Stores the command lists and values as the module's data in a command list file (".vdx");
-  // asks OnInfoMsg before overwriting the module's data already in the file. Lists loaded
-  // offline are stored as the module's element was loaded, with only the values changed.
-  bool ExportVdxFile(const std::string& FileName);
-  // Writes the values a command list file holds for the module into the parameters and, when
-  // connected, into the module.
-  uint8_t ImportVdxFile(const std::string& FileName);
-  // What the last ImportVdxFile or ImportParFile left undone.
-  const TImportReport& ImportReport() const { return FImportReport; }
-  // With the port closed: takes a module's command lists from a command list file.
-  bool LoadOfflineCmdList(const std::string& FileName);
-  const std::string& FileError() const { return FFileError; }
+  // --- Lists loaded offline from a command list file (see TParameterFiles).
+  // The module's element of the file the lists were loaded from (XML text), so that saving
+  // them changes only values; empty when the lists came from the module.
+  const std::string& OfflineModule() const { return FOfflineModule; }
+  // Takes the lists just filled from a file with the port closed: Loaded true makes them module
+  // Id's data (Element: its element of the file) and shows them; false forgets the module and
+  // empties the grid of the commands that are gone.
+  void TakeOfflineLists(bool Loaded, const std::string& Id, const std::string& Element);
 
   // --- Remote control of the module's inputs.
   // The module's remote-control mode, asked with "RC:M".
@@ -414,11 +377,9 @@ class TVDXModCommProt : public TBaseMsgComponent {
 
   TModBaudrate FCurrentBaudrate = mb9600;
   std::string FModuleId;
-  std::string FFileError;
   // The module's element of the command list file the lists were loaded from (XML text), so
   // that saving them changes only values; empty when the lists came from the module.
   std::string FOfflineModule;
-  TImportReport FImportReport;
   bool FModuleDataValid = false;
   bool FRemoteCtrlSupported = false;
   bool FRemoteCtrlActive = false;

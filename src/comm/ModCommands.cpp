@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "comm/ColumnText.h"
-#include "comm/TextUtil.h"
+#include "base/ColumnText.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "comm/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 

@@ -1,7 +1,7 @@
 // Writing parameters to the module and its memory commands "SAVE", "DEFAULT" and "LOADBACK".
+#include "base/TextUtil.h"
 #include "comm/CmdValues.h"
 #include "comm/ModCommProt.h"
-#include "comm/TextUtil.h"
 
 namespace vdx {
 
@@ -15,20 +15,6 @@ constexpr int LoadBackTimeoutMs = 300;
 constexpr int CurveWriteOrder[] = {10,  9,  8,  7,  6,  5,  4,  3,  2,  1, 0,
                                    -10, -9, -8, -7, -6, -5, -4, -3, -2, -1};
 }  // namespace
-
-std::vector<std::string> TImportReport::ProblemLines() const {
-  std::vector<std::string> Lines;
-  if (LinkLost) Lines.push_back("The link to the module was lost during the import.");
-  if (!NotWritten.empty())
-    Lines.push_back((LinkLost ? "Not written: " : "The module refused or did not answer: ") +
-                    JoinTexts(NotWritten, ", "));
-  if (!NotTaken.empty())
-    Lines.push_back("The module did not take the values of: " + JoinTexts(NotTaken, ", ") +
-                    " (it reads back other values)");
-  if (ReadBackFailed)
-    Lines.push_back("The module's values could not be read back; they may differ from the file's.");
-  return Lines;
-}
 
 TVDXModCommProt::TWriteResult TVDXModCommProt::WriteValue(TModBaseCommand& Cmd) {
   std::vector<std::string> Lines;
@@ -124,12 +110,6 @@ bool TVDXModCommProt::ReloadParameters() {
   uint16_t ACode;
   if (!ReadAccessCode(ACode)) return ReadAllParameters();
   return ReadAllParameters() && RefillGrid(ACode);
-}
-
-bool TVDXModCommProt::SetCmdValues(TModBaseCommand* Cmd, const std::vector<std::string>* Values) {
-  if (!Cmd || !Values) return false;
-  if (auto* Ctrl = dynamic_cast<TModCtrlCommand*>(Cmd)) ApplyValueTexts(*Ctrl, *Values);
-  return true;
 }
 
 bool TVDXModCommProt::MemoryCommand(const std::string& Name, const std::string& Cmd,

@@ -1,8 +1,8 @@
 #include "comm/ReadoutLine.h"
 
-#include "comm/DelimitedText.h"
-#include "comm/IntegerText.h"
-#include "comm/TextUtil.h"
+#include "base/DelimitedText.h"
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 

@@ -1,7 +1,7 @@
 // Remote control of the module's inputs: the mode, the digital input byte and the analogue
 // inputs, each written and read back.
+#include "base/IntegerText.h"
 #include "comm/CmdValues.h"
-#include "comm/IntegerText.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
 

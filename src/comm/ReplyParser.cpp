@@ -1,8 +1,8 @@
 #include "comm/ReplyParser.h"
 
-#include "comm/DelimitedText.h"
-#include "comm/IntegerText.h"
-#include "comm/TextUtil.h"
+#include "base/DelimitedText.h"
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 
@@ -80,6 +80,14 @@ bool ParseCommandInteger(const std::string& Reply, const std::string& QueryName,
                          std::vector<std::string>& Values, int32_t& Value) {
   return ParseCommandReply(Reply, QueryName, Name, &Values) && Values.size() == 1 &&
          TryStrToInt(Values[0], Value);
+}
+
+bool ParseModuleId(const std::string& IdText, std::string& ModuleName) {
+  ModuleName.clear();
+  const auto Entries = SplitCommaText(TrimControl(IdText));
+  if (Entries.size() < 4) return false;
+  ModuleName = Entries[0];
+  return true;
 }
 
 }  // namespace vdx

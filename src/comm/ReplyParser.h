@@ -39,4 +39,8 @@ bool ParseSingleInteger(const std::string& Reply, std::string& Name,
 bool ParseCommandInteger(const std::string& Reply, const std::string& QueryName, std::string& Name,
                          std::vector<std::string>& Values, int32_t& Value);
 
+// The module name of an ID text (its first comma-text entry), when the text has at least four
+// entries; otherwise false with ModuleName empty.
+bool ParseModuleId(const std::string& IdText, std::string& ModuleName);
+
 }  // namespace vdx

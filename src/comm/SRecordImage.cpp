@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "comm/FileRead.h"
+#include "base/FileRead.h"
 
 namespace vdx {
 

@@ -13,10 +13,10 @@
 #include <mutex>
 #include <sstream>
 
-#include "app/AppDataFolder.h"
-#include "app/AtomicFile.h"
-#include "app/FileLock.h"
-#include "comm/FileRead.h"
+#include "base/AppDataFolder.h"
+#include "base/AtomicFile.h"
+#include "base/FileLock.h"
+#include "base/FileRead.h"
 
 namespace vdx {
 

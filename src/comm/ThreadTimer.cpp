@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "comm/MainThreadSync.h"
+#include "base/MainThreadSync.h"
 #include "comm/PeriodicTimer.h"
 
 namespace vdx {

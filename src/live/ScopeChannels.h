@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ToolColor.h"
+#include "base/ToolColor.h"
 #include "comm/ProcessSamples.h"
 
 namespace vdx {

@@ -1,10 +1,11 @@
 // The file side of a parameter comparison, and writing chosen file values into the module.
 #include <memory>
 
-#include "comm/FileRead.h"
+#include "base/FileRead.h"
+#include "base/TextUtil.h"
+#include "comm/CmdValues.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
-#include "comm/TextUtil.h"
 #include "params/ParameterComparison.h"
 #include "params/VdxCmdDom.h"
 
@@ -83,7 +84,7 @@ TCompareFile::TLoadResult TCompareFile::LoadPar(TVDXModCommProt& Prot) {
   FModuleId = ParIdLine(Lines[0]);
   std::string FileModule, Module;
   Prot.GetModuleName(Module);
-  if (!TVDXModCommProt::ParseModuleId(FModuleId, FileModule) || FileModule != Module) {
+  if (!ParseModuleId(FModuleId, FileModule) || FileModule != Module) {
     FError = FFileName + " holds parameters of module " + FModuleId + ", not of module " + Module;
     return lrNotInFile;
   }
@@ -116,7 +117,7 @@ TCompareFile::TLoadResult TCompareFile::LoadPar(TVDXModCommProt& Prot) {
     }
     TModBaseCommand* Copy = FSet.CmdList.Objects(FSet.CmdList.IndexOf(Cmd->Name));
     if (!Copy) Copy = FSet.CmdList.Objects(FSet.CmdList.Add(Cmd->Clone()));
-    TVDXModCommProt::SetCmdValues(Copy, &Values);
+    SetCmdValues(Copy, &Values);
   }
   return lrDone;
 }
@@ -136,7 +137,7 @@ std::vector<std::string> WriteFileValues(TVDXModCommProt& Prot, const TCompareFi
       continue;
     }
     const auto Before = ValueTextSets(*Param);
-    for (const auto& Set : ValueTextSets(*Source)) TVDXModCommProt::SetCmdValues(Param, &Set);
+    for (const auto& Set : ValueTextSets(*Source)) SetCmdValues(Param, &Set);
     if (!Prot.PortOpen()) {
       Param->DoChange();
       continue;
@@ -145,7 +146,7 @@ std::vector<std::string> WriteFileValues(TVDXModCommProt& Prot, const TCompareFi
     Failed.push_back(Name);
     // The module did not take the value: the parameter shows again what the module holds.
     if (!Param->IsReadable() || !Prot.ReadParameter(Param))
-      for (const auto& Set : Before) TVDXModCommProt::SetCmdValues(Param, &Set);
+      for (const auto& Set : Before) SetCmdValues(Param, &Set);
     Param->DoChange();
   }
   return Failed;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/TextUtil.h"
 #include "comm/ModCommProt.h"
-#include "comm/TextUtil.h"
 
 namespace vdx {
 
@@ -75,9 +75,10 @@ TParameterBackup SaveParameterBackup(TVDXModCommProt& Prot, const std::string& S
   fs::path File = Folder / Base;
   for (int N = 2; fs::exists(File, Ec); ++N)
     File = Folder / (Base.substr(0, Base.size() - 4) + "-" + std::to_string(N) + ".vdx");
-  if (!Prot.ExportVdxFile(File.string())) {
+  TParameterFiles Files(Prot);
+  if (!Files.ExportVdxFile(File.string())) {
     Backup.Message = "No parameter backup: " + Quoted(File.string()) + " could not be written" +
-                     (Prot.FileError().empty() ? "" : " (" + Prot.FileError() + ")");
+                     (Files.FileError().empty() ? "" : " (" + Files.FileError() + ")");
     return Backup;
   }
   Backup.Saved = true;
@@ -86,17 +87,23 @@ TParameterBackup SaveParameterBackup(TVDXModCommProt& Prot, const std::string& S
   return Backup;
 }
 
-uint8_t RestoreParameterBackup(TVDXModCommProt& Prot, const std::string& FileName) {
+TParameterRestore RestoreParameterBackup(TVDXModCommProt& Prot, const std::string& FileName) {
   TQuestionHandlersScope Scope(Prot);
   // The new firmware may report another ID text; the backup holds exactly this module.
   Prot.OnInfoMsg = [](TVDXModCommProt&, TVDXCommProtMsgKind, int& Result) { Result = AnswerOk; };
   Prot.OnModIdSelRequest = [](TVDXModCommProt&, const std::vector<std::string>& Ids, int& SelIdx) {
     SelIdx = Ids.size() == 1 ? 0 : -1;
   };
-  return Prot.ImportVdxFile(FileName);
+  TParameterFiles Files(Prot);
+  TParameterRestore Restore;
+  Restore.Result = Files.ImportVdxFile(FileName);
+  Restore.Restored = Restore.Result == irDone && Files.ImportReport().Complete();
+  Restore.Message =
+      RestoreMessage(Restore.Result, FileName, Files.FileError(), Files.ImportReport());
+  return Restore;
 }
 
-std::string RestoreMessage(uint8_t Result, const std::string& FileName,
+std::string RestoreMessage(TImportResult Result, const std::string& FileName,
                            const std::string& FileError, const TImportReport& Report) {
   switch (Result) {
     case irDone:

@@ -7,10 +7,11 @@
 #include <ctime>
 #include <string>
 
+#include "params/ParameterFiles.h"
+
 namespace vdx {
 
 class TVDXModCommProt;
-struct TImportReport;
 
 // The message of a backup that could not be made because no module is identified.
 extern const char* const NoModuleBackupText;
@@ -35,14 +36,20 @@ struct TParameterBackup {
 TParameterBackup SaveParameterBackup(TVDXModCommProt& Prot, const std::string& SettingsFolder,
                                      const std::tm& Now);
 
+struct TParameterRestore {
+  TImportResult Result = irNotUsable;
+  bool Restored = false;  // imported, and the module took every value
+  std::string Message;    // what the user is told, restored or not
+};
+
 // Imports a backup into the identified module with ImportVdxFile. The backup's one module is
 // taken even when the new firmware reports another ID text; names of the backup the module
 // lacks go to OnParaDownloadError as in any import. The other two events are restored after.
-uint8_t RestoreParameterBackup(TVDXModCommProt& Prot, const std::string& FileName);
+TParameterRestore RestoreParameterBackup(TVDXModCommProt& Prot, const std::string& FileName);
 
-// What the user is told about the result of RestoreParameterBackup; a restore whose Report is
+// What the user is told about the result of an import of a backup; a restore whose Report is
 // not complete is told as partial, with the values that did not reach the module.
-std::string RestoreMessage(uint8_t Result, const std::string& FileName,
+std::string RestoreMessage(TImportResult Result, const std::string& FileName,
                            const std::string& FileError, const TImportReport& Report);
 
 }  // namespace vdx

@@ -1,6 +1,6 @@
 #include "params/ParameterLines.h"
 
-#include "comm/ColumnText.h"
+#include "base/ColumnText.h"
 #include "comm/ModCommands.h"
 
 namespace vdx {

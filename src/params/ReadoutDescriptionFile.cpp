@@ -1,7 +1,7 @@
 #include "params/ReadoutDescriptionFile.h"
 
-#include "comm/FileRead.h"
-#include "comm/TextUtil.h"
+#include "base/FileRead.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 

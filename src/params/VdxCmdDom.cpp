@@ -5,10 +5,10 @@
 #include <memory>
 #include <typeinfo>
 
-#include "app/AtomicFile.h"
-#include "app/FileLock.h"
+#include "base/AtomicFile.h"
+#include "base/FileLock.h"
+#include "base/TextUtil.h"
 #include "comm/ModCommandLists.h"
-#include "comm/TextUtil.h"
 #include "params/VdxCmdElements.h"
 #include "params/VdxFileReader.h"
 #include "params/XmlFile.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "comm/IntegerText.h"
-#include "comm/TextUtil.h"
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
 #include "params/XmlNodes.h"
 
 namespace vdx {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "comm/FileRead.h"
+#include "base/FileRead.h"
 #include "params/XmlFile.h"
 #include "params/XmlNodes.h"
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "app/AtomicFile.h"
-#include "comm/FileRead.h"
-#include "comm/TextUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileRead.h"
+#include "base/TextUtil.h"
 
 namespace vdx::xml {
 

@@ -1,6 +1,6 @@
 #include "params/XmlNodes.h"
 
-#include "comm/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace vdx::xml {
 

@@ -1,6 +1,6 @@
 #include "service/FirmwareUpdate.h"
 
-#include "comm/LocalTime.h"
+#include "base/LocalTime.h"
 
 namespace vdx {
 
@@ -196,9 +196,9 @@ bool TFirmwareUpdate::Restore() {
         FBackup.FileName + "\".";
     return false;
   }
-  const uint8_t Result = RestoreParameterBackup(FProt, FBackup.FileName);
-  FRestoreText = RestoreMessage(Result, FBackup.FileName, FProt.FileError(), FProt.ImportReport());
-  return Result == irDone && FProt.ImportReport().Complete();
+  const TParameterRestore Restore = RestoreParameterBackup(FProt, FBackup.FileName);
+  FRestoreText = Restore.Message;
+  return Restore.Restored;
 }
 
 }  // namespace vdx

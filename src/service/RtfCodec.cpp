@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/AtomicFile.h"
-#include "comm/FileRead.h"
-#include "comm/TextUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileRead.h"
+#include "base/TextUtil.h"
 
 namespace vdx {
 

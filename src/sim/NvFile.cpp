@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace vdx::sim {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "AppTestFolders.h"
-#include "app/ExecutableDir.h"
 #include "app/ToolSettings.h"
+#include "base/ExecutableDir.h"
 
 namespace vdx {
 namespace {

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "TestScopes.h"
-#include "app/ExecutableDir.h"
+#include "base/ExecutableDir.h"
 #include "comm/ComPort.h"
 #include "comm/SerialPortList.h"
 

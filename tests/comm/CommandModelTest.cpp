@@ -1,8 +1,8 @@
 // Readout lines into commands, the placement into the four lists, value and column texts.
 #include <gtest/gtest.h>
 
+#include "base/ColumnText.h"
 #include "comm/CmdValues.h"
-#include "comm/ColumnText.h"
 #include "comm/ModCommandLists.h"
 #include "comm/ReadoutLine.h"
 

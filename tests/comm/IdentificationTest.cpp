@@ -7,8 +7,9 @@
 #include <thread>
 
 #include "SimLink.h"
-#include "comm/MainThreadSync.h"
+#include "base/MainThreadSync.h"
 #include "comm/ReadoutLine.h"
+#include "comm/ReplyParser.h"
 
 namespace vdx {
 namespace {
@@ -358,7 +359,7 @@ TEST(ModuleId, TypeNameOfAnIdText) {
   };
   for (const auto& [Id, Expected] : Cases) {
     std::string Name = "stale";
-    EXPECT_EQ(TVDXModCommProt::ParseModuleId(Id, Name), *Expected != '\0') << Id;
+    EXPECT_EQ(ParseModuleId(Id, Name), *Expected != '\0') << Id;
     EXPECT_EQ(Name, Expected) << Id;
   }
 }

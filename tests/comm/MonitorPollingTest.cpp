@@ -7,7 +7,7 @@
 
 #include "ScriptedLine.h"
 #include "SimLink.h"
-#include "comm/MainThreadSync.h"
+#include "base/MainThreadSync.h"
 #include "comm/ProcessSamples.h"
 
 namespace vdx {

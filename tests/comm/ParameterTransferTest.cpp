@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "SimLink.h"
-#include "comm/TextUtil.h"
+#include "base/TextUtil.h"
+#include "comm/CmdValues.h"
 
 namespace vdx {
 namespace {
@@ -312,10 +313,10 @@ TEST(SetCmdValues, TakesValuesWithoutAChangeEvent) {
   int Changes = 0;
   Curve.OnChange = [&](TModCtrlCommand&) { ++Changes; };
   const std::vector<std::string> Point{"-10", "5", "6"}, Outside{"11", "1", "1"};
-  EXPECT_TRUE(TVDXModCommProt::SetCmdValues(&Curve, &Point));
-  EXPECT_TRUE(TVDXModCommProt::SetCmdValues(&Curve, &Outside));
-  EXPECT_FALSE(TVDXModCommProt::SetCmdValues(nullptr, &Point));
-  EXPECT_FALSE(TVDXModCommProt::SetCmdValues(&Curve, nullptr));
+  EXPECT_TRUE(SetCmdValues(&Curve, &Point));
+  EXPECT_TRUE(SetCmdValues(&Curve, &Outside));
+  EXPECT_FALSE(SetCmdValues(nullptr, &Point));
+  EXPECT_FALSE(SetCmdValues(&Curve, nullptr));
   TCurvePoint Pt;
   Curve.GetPoint(-10, Pt);
   EXPECT_EQ(Pt, (TCurvePoint{5, 6}));

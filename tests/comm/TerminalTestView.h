@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "base/TextUtil.h"
 #include "comm/ModCommProt.h"
-#include "comm/TextUtil.h"
 
 namespace vdx::testing {
 

@@ -2,10 +2,10 @@
 // reply parsing.
 #include <gtest/gtest.h>
 
-#include "comm/DelimitedText.h"
-#include "comm/IntegerText.h"
+#include "base/DelimitedText.h"
+#include "base/IntegerText.h"
+#include "base/TextUtil.h"
 #include "comm/ReplyParser.h"
-#include "comm/TextUtil.h"
 
 namespace vdx {
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "comm/MainThreadSync.h"
+#include "base/MainThreadSync.h"
 #include "comm/ThreadTimer.h"
 
 namespace vdx {

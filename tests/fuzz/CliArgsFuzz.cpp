@@ -3,9 +3,10 @@
 // accepts must put the parameter inside its limits (a text from its value list, numbers within
 // Min..Max, curve indices within -10..10), since vdxctl sends it to the module unchanged.
 #include "FuzzSupport.h"
+#include "base/IntegerText.h"
 #include "cli/CliOptions.h"
 #include "cli/SetValues.h"
-#include "comm/IntegerText.h"
+#include "comm/CmdValues.h"
 #include "comm/ModCommProt.h"
 
 using namespace vdx;
@@ -64,7 +65,7 @@ void CheckValues(TVDXModCommProt& Prot, const std::string& Name,
       Check(TryStrToInt(Write[0], Index), "a point index is no number");
     Check(Index >= TModCCParaCmd::FirstPoint && Index <= TModCCParaCmd::LastPoint,
           "an accepted curve point lies outside -10..10");
-    Check(TVDXModCommProt::SetCmdValues(Cmd, &Write), "an accepted value cannot be stored");
+    Check(SetCmdValues(Cmd, &Write), "an accepted value cannot be stored");
   }
   Check(WithinLimits(*Cmd), "an accepted value lies outside the parameter's limits");
 }

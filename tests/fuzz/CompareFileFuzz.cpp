@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 #include "comm/ModCommProt.h"
 #include "params/ParameterComparison.h"
+#include "params/ParameterFiles.h"
 #include "params/VdxCmdDom.h"
 
 using namespace vdx;
@@ -39,8 +40,9 @@ const fuzz::TScratchFile& OfflineModule() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static TVDXModCommProt Prot;
+  static TParameterFiles Files(Prot);
   static const fuzz::TScratchFile Input("compare.par");
-  Check(Prot.LoadOfflineCmdList(OfflineModule().Path()), "the offline module does not load");
+  Check(Files.LoadOfflineCmdList(OfflineModule().Path()), "the offline module does not load");
   Input.Write(fuzz::AsText(Data, Size));
 
   TCompareFile File;

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "app/IniFile.h"
-#include "comm/TextUtil.h"
+#include "base/TextUtil.h"
 
 using namespace vdx;
 using fuzz::Check;

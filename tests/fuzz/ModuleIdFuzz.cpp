@@ -2,9 +2,10 @@
 // from it, which decides whether a ".par" file fits the module, and the ID as the key of the
 // module's data in a command list file, which must find that data again.
 #include "FuzzSupport.h"
-#include "comm/DelimitedText.h"
+#include "base/DelimitedText.h"
+#include "base/TextUtil.h"
 #include "comm/ModCommProt.h"
-#include "comm/TextUtil.h"
+#include "comm/ReplyParser.h"
 #include "params/VdxCmdDom.h"
 
 using namespace vdx;
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string IdText = fuzz::AsText(Data, Size);
   CheckIdInFile(IdText);
   std::string Name = "stale";
-  const bool Ok = TVDXModCommProt::ParseModuleId(IdText, Name);
+  const bool Ok = ParseModuleId(IdText, Name);
   if (!Ok) {
     Check(Name.empty(), "a refused ID text left a module name");
     return 0;
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (const std::string& Entry : Entries)
     Requoted += (Requoted.empty() ? "" : ", ") + Quoted(Entry);
   std::string Again;
-  Check(TVDXModCommProt::ParseModuleId(Requoted, Again) && Again == Name,
+  Check(ParseModuleId(Requoted, Again) && Again == Name,
         "the requoted ID text names another module");
   return 0;
 }

@@ -2,6 +2,7 @@
 // each import the parameters are exported and imported again: that must change no value.
 #include "FuzzSupport.h"
 #include "comm/ModCommProt.h"
+#include "params/ParameterFiles.h"
 #include "params/VdxCmdDom.h"
 
 using namespace vdx;
@@ -54,18 +55,19 @@ std::string Values(TVDXModCommProt& Prot) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static TVDXModCommProt Prot;
+  static TParameterFiles Files(Prot);
   static const fuzz::TScratchFile Input("input.par");
   static const fuzz::TScratchFile Exported("exported.par");
-  Check(Prot.LoadOfflineCmdList(OfflineModule().Path()), "the offline module does not load");
+  Check(Files.LoadOfflineCmdList(OfflineModule().Path()), "the offline module does not load");
   Input.Write(fuzz::AsText(Data, Size));
 
-  uint8_t Result = Prot.ImportParFile(Input.Path(), false);
-  if (Result == irOtherModule) Result = Prot.ImportParFile(Input.Path(), true);
+  TImportResult Result = Files.ImportParFile(Input.Path(), false);
+  if (Result == irOtherModule) Result = Files.ImportParFile(Input.Path(), true);
   Check(Result == irDone || Result == irNotUsable, "an offline import gave an odd result");
 
   const std::string Before = Values(Prot);
-  Check(Prot.ExportParFile(Exported.Path()), "the parameters cannot be exported");
-  Check(Prot.ImportParFile(Exported.Path(), false) == irDone, "our own export is refused");
+  Check(Files.ExportParFile(Exported.Path()), "the parameters cannot be exported");
+  Check(Files.ImportParFile(Exported.Path(), false) == irDone, "our own export is refused");
   Check(Values(Prot) == Before, "importing our own export changed a value");
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "FuzzSupport.h"
-#include "comm/FileRead.h"
+#include "base/FileRead.h"
 #include "comm/SerialPortList.h"
 
 using namespace vdx;

@@ -1,8 +1,8 @@
 // Readout description files (".rdd") read from disk and parsed as the module's readout, the way
 // an identification falls back to them.
 #include "FuzzSupport.h"
+#include "base/TextUtil.h"
 #include "comm/ModCommProt.h"
-#include "comm/TextUtil.h"
 #include "params/ReadoutDescriptionFile.h"
 
 using namespace vdx;

@@ -1,7 +1,7 @@
 // Module replies: the comma-text rule and ParseReply. The input's first line is the command name
 // the reply answers (empty: take it from the reply), the rest is the reply.
 #include "FuzzSupport.h"
-#include "comm/DelimitedText.h"
+#include "base/DelimitedText.h"
 #include "comm/ReplyParser.h"
 
 using namespace vdx;

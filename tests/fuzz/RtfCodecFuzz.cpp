@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
-#include "comm/TextUtil.h"
+#include "base/TextUtil.h"
 #include "service/RtfCodec.h"
 
 using namespace vdx;

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "FuzzSupport.h"
+#include "base/TextUtil.h"
 #include "comm/ModCommProt.h"
-#include "comm/TextUtil.h"
 
 using namespace vdx;
 using fuzz::Check;

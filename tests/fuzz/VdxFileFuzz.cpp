@@ -5,8 +5,8 @@
 #include <set>
 
 #include "FuzzSupport.h"
+#include "base/TextUtil.h"
 #include "comm/ModCommProt.h"
-#include "comm/TextUtil.h"
 #include "params/VdxCmdDom.h"
 
 using namespace vdx;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "SimLink.h"
+#include "FileLink.h"
 #include "TestScopes.h"
 #include "comm/ReadoutLine.h"
 #include "params/ParameterLines.h"
@@ -15,7 +15,7 @@ namespace vdx {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TSimLink;
+using testing::TFileLink;
 using Strings = std::vector<std::string>;
 
 TEST(ParameterLines, FixedColumns) {
@@ -64,13 +64,13 @@ struct ParFile : ::testing::Test {
 };
 
 TEST_F(ParFile, ExportLeavesOutMakerParametersAndImportRestoresValues) {
-  TSimLink From;
+  TFileLink From;
   From.Module.SetParameterValue("CURRENT", "2222");
   From.Module.SetParameterValue("MODE", "EXPERT");
   From.Module.SetParameterValue("CC:-3", "-1 2");
   ASSERT_TRUE(From.Identify());
   const std::string File = (Dir / "m.par").string();
-  ASSERT_TRUE(From.Prot.ExportParFile(File));
+  ASSERT_TRUE(From.Files.ExportParFile(File));
 
   const std::string Text = testing::FileText(File);
   EXPECT_EQ(Text.rfind(From.Module.IdText() + "\r\n##\r\n", 0), 0u);
@@ -80,27 +80,27 @@ TEST_F(ParFile, ExportLeavesOutMakerParametersAndImportRestoresValues) {
     EXPECT_EQ(Text.find(Maker), std::string::npos) << Maker;
   EXPECT_EQ(Text.find("\r\nSAVE"), std::string::npos);  // commands without a value: no line
 
-  TSimLink To;
+  TFileLink To;
   ASSERT_TRUE(To.Identify());
-  EXPECT_EQ(To.Prot.ImportParFile(File, false), irDone);
+  EXPECT_EQ(To.Files.ImportParFile(File, false), irDone);
   for (const char* Name : {"CURRENT", "MODE", "CC:-3", "CC:10", "AIN:W", "DIR"})
     EXPECT_EQ(To.Module.ParameterValue(Name), From.Module.ParameterValue(Name)) << Name;
 }
 
 TEST_F(ParFile, ImportChecksTheModuleUnlessForced) {
-  TSimLink L;
+  TFileLink L;
   ASSERT_TRUE(L.Identify());
   const std::string Other =
       Write("other.par", "KV99, V1, SN1, 2020\r\n##\r\nRA    77\r\n##\r\n").string();
-  EXPECT_EQ(L.Prot.ImportParFile(Other, false), irOtherModule);
+  EXPECT_EQ(L.Files.ImportParFile(Other, false), irOtherModule);
   EXPECT_NE(L.Module.ParameterValue("RA"), "77");
-  EXPECT_EQ(L.Prot.ImportParFile(Other, true), irDone);
+  EXPECT_EQ(L.Files.ImportParFile(Other, true), irDone);
   EXPECT_EQ(L.Module.ParameterValue("RA"), "77");
 
   // A first line as a terminal captured it: prompt and echo are dropped.
   const std::string Captured =
       Write("cmd.par", "CMD>ID" + L.Module.IdText() + "\r\n##\r\nRA 78\r\n##\r\n").string();
-  EXPECT_EQ(L.Prot.ImportParFile(Captured, false), irDone);
+  EXPECT_EQ(L.Files.ImportParFile(Captured, false), irDone);
   EXPECT_EQ(L.Module.ParameterValue("RA"), "78");
 
   const std::pair<const char*, const char*> NotUsable[] = {
@@ -109,15 +109,15 @@ TEST_F(ParFile, ImportChecksTheModuleUnlessForced) {
       {"open.par", "KV20DEMO, V2.14, SN004711, 2026\r\n#\r\nRA=1;\r\n"},
   };
   for (const auto& [Name, Content] : NotUsable)
-    EXPECT_EQ(L.Prot.ImportParFile(Write(Name, Content).string(), false), irNotUsable) << Name;
-  EXPECT_EQ(L.Prot.ImportParFile((Dir / "missing.par").string(), false), irNotUsable);
+    EXPECT_EQ(L.Files.ImportParFile(Write(Name, Content).string(), false), irNotUsable) << Name;
+  EXPECT_EQ(L.Files.ImportParFile((Dir / "missing.par").string(), false), irNotUsable);
 
   L.Prot.Disconnect();
-  EXPECT_EQ(L.Prot.ImportParFile(Captured, false), irNoModule);
+  EXPECT_EQ(L.Files.ImportParFile(Captured, false), irNoModule);
 }
 
 TEST_F(ParFile, NamesTheModuleLacksAreReportedOnce) {
-  TSimLink L;
+  TFileLink L;
   ASSERT_TRUE(L.Identify());
   Strings Reported;
   int Reports = 0;
@@ -133,7 +133,7 @@ TEST_F(ParFile, NamesTheModuleLacksAreReportedOnce) {
   const auto File = Write("errs.par", L.Module.IdText() +
                                           "\r\n##\r\nXYZ 1\r\nRA 1 2\r\nRA:3 5 5\r\nCC:x 1 1\r\n"
                                           "CC:4 40 41\r\ncommand error\r\n##\r\n");
-  EXPECT_EQ(L.Prot.ImportParFile(File.string(), false), irDone);
+  EXPECT_EQ(L.Files.ImportParFile(File.string(), false), irDone);
   EXPECT_EQ(Reports, 1);
   EXPECT_EQ(Reported, (Strings{"XYZ", "RA:3"}));
   EXPECT_EQ(L.Module.ParameterValue("RA"), Before);                // two values: unchanged...
@@ -142,7 +142,7 @@ TEST_F(ParFile, NamesTheModuleLacksAreReportedOnce) {
 }
 
 TEST_F(ParFile, OfflineImportOnlyShowsTheValues) {
-  TSimLink L;
+  TFileLink L;
   ASSERT_TRUE(L.Identify());
   auto* Ra = dynamic_cast<TModNumParaCmd*>(L.Prot.CmdList().FindCtrl("RA"));
   ASSERT_TRUE(Ra);
@@ -150,7 +150,7 @@ TEST_F(ParFile, OfflineImportOnlyShowsTheValues) {
   Ra->OnChange = [&](TModCtrlCommand&) { ++Changes; };
   L.Prot.ComPort().ClosePort();
   const auto File = Write("off.par", L.Module.IdText() + "\r\n##\r\nRA 4321\r\n##\r\n");
-  EXPECT_EQ(L.Prot.ImportParFile(File.string(), false), irDone);
+  EXPECT_EQ(L.Files.ImportParFile(File.string(), false), irDone);
   EXPECT_EQ(Ra->Val, 4321);
   EXPECT_EQ(Changes, 1);
   EXPECT_NE(L.Module.ParameterValue("RA"), "4321");
@@ -158,12 +158,12 @@ TEST_F(ParFile, OfflineImportOnlyShowsTheValues) {
 }
 
 TEST_F(ParFile, ExportNeedsAnIdentifiedModuleAndAWritableFolder) {
-  TSimLink L;
-  EXPECT_FALSE(L.Prot.ExportParFile((Dir / "x.par").string()));
+  TFileLink L;
+  EXPECT_FALSE(L.Files.ExportParFile((Dir / "x.par").string()));
   EXPECT_FALSE(fs::exists(Dir / "x.par"));
   ASSERT_TRUE(L.Identify());
-  EXPECT_FALSE(L.Prot.ExportParFile((Dir / "no" / "such" / "x.par").string()));
-  EXPECT_NE(L.Prot.FileError().find("cannot write"), std::string::npos) << L.Prot.FileError();
+  EXPECT_FALSE(L.Files.ExportParFile((Dir / "no" / "such" / "x.par").string()));
+  EXPECT_NE(L.Files.FileError().find("cannot write"), std::string::npos) << L.Files.FileError();
 }
 
 }  // namespace

@@ -110,10 +110,10 @@ TEST(ParameterBackup, RestoreTakesTheBackupsModuleAndReportsMissingNames) {
     Missing = Names;
   };
 
-  const uint8_t Result = RestoreParameterBackup(New.Prot, Backup.FileName);
-  EXPECT_EQ(Result, irDone);
-  EXPECT_EQ(RestoreMessage(Result, Backup.FileName, "", New.Prot.ImportReport()),
-            "Parameters restored from \"" + Backup.FileName + "\"");
+  const TParameterRestore Restore = RestoreParameterBackup(New.Prot, Backup.FileName);
+  EXPECT_EQ(Restore.Result, irDone);
+  EXPECT_TRUE(Restore.Restored);
+  EXPECT_EQ(Restore.Message, "Parameters restored from \"" + Backup.FileName + "\"");
   EXPECT_EQ(New.Module.ParameterValue("RA"), "321");
   EXPECT_EQ(New.Module.ParameterValue("SENS"), Old.Module.ParameterValue("SENS"));
   EXPECT_NE(std::find(Missing.begin(), Missing.end(), "MODE"), Missing.end());

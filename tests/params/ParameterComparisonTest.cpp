@@ -7,6 +7,7 @@
 
 #include "SimLink.h"
 #include "TestScopes.h"
+#include "comm/CmdValues.h"
 #include "comm/ModCommProt.h"
 #include "params/ParameterComparison.h"
 
@@ -205,7 +206,7 @@ TEST(ValueTextSets, CarryEveryKindOfValueIntoACommand) {
     Target.Add(std::move(Copy));
     File.Add(Source->Clone());
     ASSERT_FALSE(CompareParameters(Target, File).Equal()) << Source->Name;
-    for (const auto& Set : ValueTextSets(*Source)) TVDXModCommProt::SetCmdValues(Cmd, &Set);
+    for (const auto& Set : ValueTextSets(*Source)) SetCmdValues(Cmd, &Set);
     EXPECT_TRUE(CompareParameters(Target, File).Equal()) << Source->Name;
   }
 }

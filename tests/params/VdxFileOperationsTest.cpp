@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "SimLink.h"
+#include "FileLink.h"
 #include "TestScopes.h"
 #include "params/ParameterBackup.h"
 
@@ -14,7 +14,7 @@ namespace vdx {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TSimLink;
+using testing::TFileLink;
 using Strings = std::vector<std::string>;
 
 struct TViews : IParameterView, IMonitorView, IScopeView {
@@ -37,7 +37,7 @@ struct VdxFiles : ::testing::Test {
 };
 
 TEST_F(VdxFiles, ExportThenImportIntoAnotherModuleRestoresEveryValue) {
-  TSimLink From;
+  TFileLink From;
   for (const auto& [Name, Value] : {std::pair{"CURRENT", "2100"},
                                     {"MODE", "EXPERT"},
                                     {"DIR", "INVERS"},
@@ -45,11 +45,11 @@ TEST_F(VdxFiles, ExportThenImportIntoAnotherModuleRestoresEveryValue) {
                                     {"AIN:X", "5 6 7 C"}})
     From.Module.SetParameterValue(Name, Value);
   ASSERT_TRUE(From.Identify());
-  ASSERT_TRUE(From.Prot.ExportVdxFile(File("set.vdx"))) << From.Prot.FileError();
+  ASSERT_TRUE(From.Files.ExportVdxFile(File("set.vdx"))) << From.Files.FileError();
 
-  TSimLink To;
+  TFileLink To;
   ASSERT_TRUE(To.Identify());
-  EXPECT_EQ(To.Prot.ImportVdxFile(File("set.vdx")), irDone);
+  EXPECT_EQ(To.Files.ImportVdxFile(File("set.vdx")), irDone);
   for (int I = 0; I < From.Prot.CmdList().Count(); ++I) {
     const auto* Cmd = From.Prot.CmdList().Items(I);
     if (Cmd->IsReadable() && Cmd->IsWritable() && Cmd->Type != ctCCPara) {
@@ -63,9 +63,9 @@ TEST_F(VdxFiles, ExportThenImportIntoAnotherModuleRestoresEveryValue) {
 }
 
 TEST_F(VdxFiles, ExportAsksBeforeOverwritingTheModule) {
-  TSimLink L;
+  TFileLink L;
   ASSERT_TRUE(L.Identify());
-  ASSERT_TRUE(L.Prot.ExportVdxFile(File("m.vdx")));
+  ASSERT_TRUE(L.Files.ExportVdxFile(File("m.vdx")));
   const std::string Before = testing::FileText(File("m.vdx"));
   int Asked = 0, Answer = 2;
   L.Prot.OnInfoMsg = [&](TVDXModCommProt&, TVDXCommProtMsgKind Kind, int& Result) {
@@ -76,11 +76,11 @@ TEST_F(VdxFiles, ExportAsksBeforeOverwritingTheModule) {
   L.Module.SetParameterValue("RA", "4444");
   std::string Id;
   ASSERT_TRUE(L.Prot.Identify(Id));
-  EXPECT_FALSE(L.Prot.ExportVdxFile(File("m.vdx")));  // cancelled
+  EXPECT_FALSE(L.Files.ExportVdxFile(File("m.vdx")));  // cancelled
   EXPECT_EQ(testing::FileText(File("m.vdx")), Before);
-  EXPECT_TRUE(L.Prot.FileError().empty());
+  EXPECT_TRUE(L.Files.FileError().empty());
   Answer = 1;
-  EXPECT_TRUE(L.Prot.ExportVdxFile(File("m.vdx")));
+  EXPECT_TRUE(L.Files.ExportVdxFile(File("m.vdx")));
   EXPECT_EQ(Asked, 2);
   EXPECT_NE(testing::FileText(File("m.vdx")).find("\"4444\""), std::string::npos);
 }
@@ -88,14 +88,14 @@ TEST_F(VdxFiles, ExportAsksBeforeOverwritingTheModule) {
 TEST_F(VdxFiles, ImportOfAnotherModulesDataAsksAndReportsMissingNames) {
   sim::TSimOptions Basic;
   Basic.ModuleType = "basic";
-  TSimLink From(Basic);
+  TFileLink From(Basic);
   From.Module.SetParameterValue("RA", "1234");
   ASSERT_TRUE(From.Identify());
-  ASSERT_TRUE(From.Prot.ExportVdxFile(File("basic.vdx")));
+  ASSERT_TRUE(From.Files.ExportVdxFile(File("basic.vdx")));
 
-  TSimLink L;
+  TFileLink L;
   ASSERT_TRUE(L.Identify());
-  EXPECT_EQ(L.Prot.ImportVdxFile(File("basic.vdx")), irOtherModule);  // nobody to ask
+  EXPECT_EQ(L.Files.ImportVdxFile(File("basic.vdx")), irOtherModule);  // nobody to ask
 
   Strings Offered, Missing;
   L.Prot.OnInfoMsg = [](TVDXModCommProt&, TVDXCommProtMsgKind Kind, int& Result) {
@@ -106,26 +106,26 @@ TEST_F(VdxFiles, ImportOfAnotherModulesDataAsksAndReportsMissingNames) {
     Sel = 0;
   };
   L.Prot.OnParaDownloadError = [&](TVDXModCommProt&, const Strings& Names) { Missing = Names; };
-  EXPECT_EQ(L.Prot.ImportVdxFile(File("basic.vdx")), irDone);
+  EXPECT_EQ(L.Files.ImportVdxFile(File("basic.vdx")), irDone);
   EXPECT_EQ(Offered, Strings{From.Module.IdText()});
   EXPECT_EQ(L.Module.ParameterValue("RA"), "1234");
   for (const auto& Name : Missing) EXPECT_EQ(L.Prot.CmdList().IndexOf(Name), -1) << Name;
 
   L.Prot.OnModIdSelRequest = [](TVDXModCommProt&, const Strings&, int& Sel) { Sel = -1; };
-  EXPECT_EQ(L.Prot.ImportVdxFile(File("basic.vdx")), irOtherModule);  // choice cancelled
+  EXPECT_EQ(L.Files.ImportVdxFile(File("basic.vdx")), irOtherModule);  // choice cancelled
 }
 
 // Refused values are reported apart from the names the module lacks.
 TEST_F(VdxFiles, ValuesTheModuleRefusesAreReported) {
-  TSimLink L;
+  TFileLink L;
   ASSERT_TRUE(L.Identify());
-  ASSERT_TRUE(L.Prot.ExportVdxFile(File("m.vdx")));
+  ASSERT_TRUE(L.Files.ExportVdxFile(File("m.vdx")));
   Strings Missing{"not called"};
   L.Prot.OnParaDownloadError = [&](TVDXModCommProt&, const Strings& Names) { Missing = Names; };
   L.Module.SetFault(sim::TSimFault::RefuseWrites);
-  EXPECT_EQ(L.Prot.ImportVdxFile(File("m.vdx")), irDone);
+  EXPECT_EQ(L.Files.ImportVdxFile(File("m.vdx")), irDone);
   EXPECT_EQ(Missing, Strings{"not called"});
-  const TImportReport& R = L.Prot.ImportReport();
+  const TImportReport& R = L.Files.ImportReport();
   EXPECT_NE(std::find(R.NotWritten.begin(), R.NotWritten.end(), "CURRENT"), R.NotWritten.end());
   EXPECT_NE(std::find(R.NotWritten.begin(), R.NotWritten.end(), "CC"), R.NotWritten.end());
   EXPECT_FALSE(R.Complete());
@@ -137,25 +137,25 @@ TEST_F(VdxFiles, ValuesTheModuleRefusesAreReported) {
 TEST_F(VdxFiles, ExportsRefuseTheDataOfAnUnfinishedIdentification) {
   const std::string Incomplete =
       "the module's data are incomplete: its identification failed or was broken off";
-  TSimLink Killed;
+  TFileLink Killed;
   Killed.Module.SetDropAt("CURRENT");  // the line dies while the values are read
   EXPECT_FALSE(Killed.Identify());
   ASSERT_GT(Killed.Prot.CmdList().Count(), 0);
-  TSimLink Silent;
+  TFileLink Silent;
   ASSERT_TRUE(Silent.Identify());
   Silent.Module.SetFault(sim::TSimFault::Silence);  // a new identification gets no answer
   std::string Id;
   EXPECT_FALSE(Silent.Prot.Identify(Id));
-  TSimLink Never;
-  const std::pair<TSimLink*, std::string> Cases[] = {
+  TFileLink Never;
+  const std::pair<TFileLink*, std::string> Cases[] = {
       {&Killed, Incomplete}, {&Silent, Incomplete}, {&Never, "no module is identified"}};
   for (const auto& [L, Reason] : Cases) {
     SCOPED_TRACE(Reason);
     for (const char* Name : {"m.vdx", "m.par"}) {
-      const bool Saved = fs::path(Name).extension() == ".vdx" ? L->Prot.ExportVdxFile(File(Name))
-                                                              : L->Prot.ExportParFile(File(Name));
+      const bool Saved = fs::path(Name).extension() == ".vdx" ? L->Files.ExportVdxFile(File(Name))
+                                                              : L->Files.ExportParFile(File(Name));
       EXPECT_FALSE(Saved) << Name;
-      EXPECT_EQ(L->Prot.FileError(), Reason) << Name;
+      EXPECT_EQ(L->Files.FileError(), Reason) << Name;
       EXPECT_FALSE(fs::exists(File(Name))) << Name;
     }
     EXPECT_FALSE(SaveParameterBackup(L->Prot, File("settings"), {}).Saved);
@@ -164,36 +164,36 @@ TEST_F(VdxFiles, ExportsRefuseTheDataOfAnUnfinishedIdentification) {
 }
 
 TEST_F(VdxFiles, ImportNeedsAModuleAndAUsableFile) {
-  TSimLink L;
-  EXPECT_EQ(L.Prot.ImportVdxFile(File("none.vdx")), irNoModule);
+  TFileLink L;
+  EXPECT_EQ(L.Files.ImportVdxFile(File("none.vdx")), irNoModule);
   ASSERT_TRUE(L.Identify());
-  EXPECT_EQ(L.Prot.ImportVdxFile(File("none.vdx")), irNotUsable);
+  EXPECT_EQ(L.Files.ImportVdxFile(File("none.vdx")), irNotUsable);
   std::ofstream(File("broken.vdx"))
       << "<?xml version=\"1.0\"?><Xavo-ModulCmdList version=\"1.0\"><Modul";
-  EXPECT_EQ(L.Prot.ImportVdxFile(File("broken.vdx")), irNotUsable);
-  EXPECT_FALSE(L.Prot.FileError().empty());
+  EXPECT_EQ(L.Files.ImportVdxFile(File("broken.vdx")), irNotUsable);
+  EXPECT_FALSE(L.Files.FileError().empty());
 }
 
 TEST_F(VdxFiles, OfflineListReplacesTheModuleAndFeedsTheViews) {
-  TSimLink A, B;
+  TFileLink A, B;
   ASSERT_TRUE(A.Identify());
   sim::TSimOptions Basic;
   Basic.ModuleType = "basic";
-  TSimLink C(Basic);
+  TFileLink C(Basic);
   ASSERT_TRUE(C.Identify());
-  ASSERT_TRUE(A.Prot.ExportVdxFile(File("one.vdx")));
-  ASSERT_TRUE(C.Prot.ExportVdxFile(File("two.vdx")));
-  ASSERT_TRUE(A.Prot.ExportVdxFile(File("two.vdx")));
+  ASSERT_TRUE(A.Files.ExportVdxFile(File("one.vdx")));
+  ASSERT_TRUE(C.Files.ExportVdxFile(File("two.vdx")));
+  ASSERT_TRUE(A.Files.ExportVdxFile(File("two.vdx")));
 
   TViews Views;
   B.Prot.SetParameterList(&Views);
   B.Prot.SetMonitor(&Views);
   B.Prot.SetScope(&Views);
   ASSERT_TRUE(B.ConnectAt(mb9600));
-  EXPECT_FALSE(B.Prot.LoadOfflineCmdList(File("one.vdx")));  // not while connected
+  EXPECT_FALSE(B.Files.LoadOfflineCmdList(File("one.vdx")));  // not while connected
   B.Prot.Disconnect();
 
-  ASSERT_TRUE(B.Prot.LoadOfflineCmdList(File("one.vdx"))) << B.Prot.FileError();
+  ASSERT_TRUE(B.Files.LoadOfflineCmdList(File("one.vdx"))) << B.Files.FileError();
   EXPECT_TRUE(B.Prot.ModuleDataValid());
   EXPECT_EQ(B.Prot.ModuleId(), A.Module.IdText());
   EXPECT_TRUE(B.Prot.RemoteCtrlSupported());
@@ -207,15 +207,15 @@ TEST_F(VdxFiles, OfflineListReplacesTheModuleAndFeedsTheViews) {
   // Two modules: the user chooses; a cancelled choice leaves everything as it was.
   const int Rows = B.Prot.CmdList().Count();
   B.Prot.OnModIdSelRequest = [](TVDXModCommProt&, const Strings&, int& Sel) { Sel = -1; };
-  EXPECT_FALSE(B.Prot.LoadOfflineCmdList(File("two.vdx")));
+  EXPECT_FALSE(B.Files.LoadOfflineCmdList(File("two.vdx")));
   EXPECT_EQ(B.Prot.CmdList().Count(), Rows);
   EXPECT_TRUE(B.Prot.ModuleDataValid());
   B.Prot.OnModIdSelRequest = [](TVDXModCommProt&, const Strings&, int& Sel) { Sel = 0; };
-  ASSERT_TRUE(B.Prot.LoadOfflineCmdList(File("two.vdx")));
+  ASSERT_TRUE(B.Files.LoadOfflineCmdList(File("two.vdx")));
   EXPECT_EQ(B.Prot.ModuleId(), C.Module.IdText());
 
   // Offline, an import only shows the values.
-  EXPECT_EQ(B.Prot.ImportVdxFile(File("two.vdx")), irDone);
+  EXPECT_EQ(B.Files.ImportVdxFile(File("two.vdx")), irDone);
   EXPECT_EQ(Views.Refreshes, 1);
   B.Prot.SetParameterList(nullptr);
   B.Prot.SetMonitor(nullptr);

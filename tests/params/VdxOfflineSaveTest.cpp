@@ -5,6 +5,7 @@
 #include "TestScopes.h"
 #include "VdxTestModule.h"
 #include "comm/ModCommProt.h"
+#include "params/ParameterFiles.h"
 
 namespace vdx {
 namespace {
@@ -75,8 +76,9 @@ TEST(VdxOfflineSave, WritesTheLoadedModuleWithOnlyTheChangedValues) {
     testing::WriteBytes(In, Head + OfflineModule("100", "4") + OtherModule + Tail);
 
     TVDXModCommProt Prot;
+    TParameterFiles Files(Prot);
     Prot.OnInfoMsg = [](TVDXModCommProt&, TVDXCommProtMsgKind, int& Answer) { Answer = 1; };
-    ASSERT_TRUE(Prot.LoadOfflineCmdList(In)) << Prot.FileError();
+    ASSERT_TRUE(Files.LoadOfflineCmdList(In)) << Files.FileError();
     ASSERT_EQ(Prot.CmdList().Count(), 2);  // RA and CC
     auto* Ra = dynamic_cast<TModNumParaCmd*>(Prot.CmdList().FindCtrl("RA"));
     auto* Cc = dynamic_cast<TModCCParaCmd*>(Prot.CmdList().FindCtrl("CC"));
@@ -84,7 +86,7 @@ TEST(VdxOfflineSave, WritesTheLoadedModuleWithOnlyTheChangedValues) {
     Ra->Val = 250;
     Cc->SetPoint(-6, {4, -40});
 
-    ASSERT_TRUE(Prot.ExportVdxFile(Out)) << Prot.FileError();
+    ASSERT_TRUE(Files.ExportVdxFile(Out)) << Files.FileError();
     EXPECT_EQ(FileText(Out), C.Expected);
   }
 }
@@ -98,19 +100,20 @@ TEST(VdxOfflineSave, AChangeSavedMeanwhileStaysInTheFileItCameFrom) {
   testing::WriteBytes(Other, Head + OfflineModule("300", "9") + Tail);
   const auto Yes = [](TVDXModCommProt&, TVDXCommProtMsgKind, int& Answer) { Answer = 1; };
   TVDXModCommProt First, Second;
+  TParameterFiles FirstFiles(First), SecondFiles(Second);
   First.OnInfoMsg = Second.OnInfoMsg = Yes;
-  ASSERT_TRUE(First.LoadOfflineCmdList(In)) << First.FileError();
-  ASSERT_TRUE(Second.LoadOfflineCmdList(In)) << Second.FileError();
+  ASSERT_TRUE(FirstFiles.LoadOfflineCmdList(In)) << FirstFiles.FileError();
+  ASSERT_TRUE(SecondFiles.LoadOfflineCmdList(In)) << SecondFiles.FileError();
   auto* Cc = dynamic_cast<TModCCParaCmd*>(First.CmdList().FindCtrl("CC"));
   auto* Ra = dynamic_cast<TModNumParaCmd*>(Second.CmdList().FindCtrl("RA"));
   ASSERT_TRUE(Ra && Cc);
   Cc->SetPoint(-6, {4, -40});
   Ra->Val = 250;
 
-  ASSERT_TRUE(First.ExportVdxFile(In)) << First.FileError();
-  ASSERT_TRUE(Second.ExportVdxFile(In)) << Second.FileError();
+  ASSERT_TRUE(FirstFiles.ExportVdxFile(In)) << FirstFiles.FileError();
+  ASSERT_TRUE(SecondFiles.ExportVdxFile(In)) << SecondFiles.FileError();
   EXPECT_EQ(FileText(In), Head + OfflineModule("250", "-40") + OtherModule + Tail);
-  ASSERT_TRUE(Second.ExportVdxFile(Other)) << Second.FileError();
+  ASSERT_TRUE(SecondFiles.ExportVdxFile(Other)) << SecondFiles.FileError();
   EXPECT_EQ(FileText(Other), Head + OfflineModule("250", "4") + Tail);
 }
 
@@ -119,10 +122,11 @@ TEST(VdxOfflineSave, ListsFromAnotherSourceAreWrittenWhole) {
   const std::string In = Tmp / "in.vdx";
   testing::WriteBytes(In, Head + OfflineModule("100", "4") + Tail);
   TVDXModCommProt Prot;
-  ASSERT_TRUE(Prot.LoadOfflineCmdList(In));
+  TParameterFiles Files(Prot);
+  ASSERT_TRUE(Files.LoadOfflineCmdList(In));
   // Lists read anew (as from a module) replace the loaded ones: nothing of the file remains.
   ASSERT_TRUE(Prot.ParseReadoutList("3\\2\\RA\\\\Ramp\\1\\0\\5000\\36\r\n"));
-  ASSERT_TRUE(Prot.ExportVdxFile(Tmp / "out.vdx")) << Prot.FileError();
+  ASSERT_TRUE(Files.ExportVdxFile(Tmp / "out.vdx")) << Files.FileError();
   const std::string Saved = FileText(Tmp / "out.vdx");
   EXPECT_NE(Saved.find("<CCmd Name=\"RA\""), std::string::npos) << Saved;
   EXPECT_EQ(Saved.find("SECRET"), std::string::npos) << Saved;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "TestPaths.h"
+#include "base/TextUtil.h"
 #include "comm/ModCommandLists.h"
-#include "comm/TextUtil.h"
 
 namespace vdx::testing {
 

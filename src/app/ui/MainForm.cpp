@@ -22,16 +22,12 @@
 #include "app/ToolSettings.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/ApplOptions.h"
-#include "app/ui/BusyCursor.h"
 #include "app/ui/DocumentViewer.h"
-#include "app/ui/ErrorGuard.h"
-#include "app/ui/GettextTranslator.h"
-#include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PasswordDlg.h"
 #include "app/ui/PortBoxItems.h"
-#include "comm/ColumnText.h"
-#include "comm/IntegerText.h"
+#include "base/ColumnText.h"
+#include "base/IntegerText.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
 #include "live/ui/VDXScope.h"
@@ -39,6 +35,10 @@
 #include "params/ui/ParamPrintout.h"
 #include "service/ui/FWUpdateDlg.h"
 #include "service/ui/VDXPTerminal.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/ErrorGuard.h"
+#include "widgets/GettextTranslator.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 
@@ -52,6 +52,7 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
       FApplIni(std::make_unique<TApplIni>()),
       FApplInfo(std::make_unique<TApplInfo>()),
       FModProt(std::make_unique<TVDXModCommProt>()),
+      FParamFiles(std::make_unique<TParameterFiles>(*FModProt)),
       FPasswordDlg(std::make_unique<TPasswordDlg>()),
       FToolFolder(TToolSettings::ToolFolder()) {
   SetMainThreadRunner(FGuiRunner->Runner());
@@ -124,6 +125,7 @@ TVDXMainForm::~TVDXMainForm() {
   // Its threads waiting for the GUI thread are let go without their work.
   ReleaseTerminal();
   FGuiRunner->Close();
+  FParamFiles.reset();
   FModProt.reset();
   SetMainThreadRunner({});
 }
@@ -363,7 +365,7 @@ void TVDXMainForm::PrintActExecute() {
     QPrinter Printer(QPrinter::HighResolution);
     if (!RunPrintDialog(this, Printer)) return;
     TBusyCursor Busy;
-    PrintParameterList(Printer, *FModProt, *FApplInfo);
+    PrintParameterList(Printer, *FModProt, FApplInfo->ExtCompanyName, FApplInfo->ExtProductName);
   } else if (CurrentPage() == mpScope) {
     QPrinter Printer(QPrinter::HighResolution);
     if (!RunPrintDialog(this, Printer)) return;

@@ -15,13 +15,14 @@
 
 #include "app/ApplInfo.h"
 #include "app/ApplIni.h"
-#include "app/ui/FileDialogs.h"
-#include "app/ui/GuiThreadRunner.h"
 #include "app/ui/MainPages.h"
 #include "app/ui/StatusPanels.h"
 #include "comm/ModCommProt.h"
 #include "live/ScopeCursors.h"
 #include "live/ScopeRecorder.h"
+#include "params/ParameterFiles.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/GuiThreadRunner.h"
 
 class QAction;
 class QComboBox;
@@ -348,6 +349,8 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TApplIni> FApplIni;
   std::unique_ptr<TApplInfo> FApplInfo;
   std::unique_ptr<TVDXModCommProt> FModProt;
+  // The parameter files of the module on FModProt.
+  std::unique_ptr<TParameterFiles> FParamFiles;
   // The parameter grid on page "Parameter", linked to the protocol component.
   std::unique_ptr<TVDXParamList> FParamList;
   // The monitor in the panel of page "Monitor", linked to the protocol component.

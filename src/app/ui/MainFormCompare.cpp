@@ -4,13 +4,13 @@
 #include <QTableWidget>
 
 #include "app/ToolSettings.h"
-#include "app/ui/BusyCursor.h"
-#include "app/ui/FileDialogs.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
 #include "params/ui/CompareDlg.h"
 #include "params/ui/ParamList.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

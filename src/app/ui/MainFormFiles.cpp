@@ -11,17 +11,18 @@
 #include <QToolButton>
 
 #include "app/ToolSettings.h"
-#include "app/ui/BusyCursor.h"
 #include "app/ui/DocumentViewer.h"
-#include "app/ui/FileDialogs.h"
-#include "app/ui/GettextTranslator.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/MessageService.h"
 #include "app/ui/ModulIdSelDlg.h"
 #include "app/ui/OptionsDlg.h"
-#include "comm/TextUtil.h"
+#include "base/TextUtil.h"
+#include "comm/ReplyParser.h"
 #include "params/ReadoutDescriptionFile.h"
 #include "params/ui/ParamList.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/GettextTranslator.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 
@@ -134,7 +135,7 @@ void TVDXMainForm::BtnLoadBackClick() {
 
 void TVDXMainForm::BBtnUploadClick() {
   // Data that would be refused are refused before a file name is asked for.
-  if (!FModProt->DataComplete()) {
+  if (!FParamFiles->DataComplete()) {
     ShowNotSaved();
     return;
   }
@@ -145,8 +146,8 @@ void TVDXMainForm::BBtnUploadClick() {
   bool Saved;
   {
     TBusyCursor Busy;
-    Saved = Kind == pfPar ? FModProt->ExportParFile(NativeName(FileName))
-                          : FModProt->ExportVdxFile(NativeName(FileName));
+    Saved = Kind == pfPar ? FParamFiles->ExportParFile(NativeName(FileName))
+                          : FParamFiles->ExportVdxFile(NativeName(FileName));
   }
   if (!Saved) {
     ShowNotSaved();
@@ -169,17 +170,17 @@ void TVDXMainForm::BBtnDownloadClick() {
   // Values the module refused or did not take are said: an import is never shown as complete
   // when it was not.
   const auto ShowUndone = [this] {
-    const std::vector<std::string> Lines = FModProt->ImportReport().ProblemLines();
+    const std::vector<std::string> Lines = FParamFiles->ImportReport().ProblemLines();
     if (!Lines.empty())
       ShowMessage(TMessageKind::Error, QString::fromLatin1(JoinTexts(Lines, "\n")));
   };
 
   switch (ParaFileKind(FileName)) {
     case pfVdx: {
-      uint8_t Result;
+      TImportResult Result;
       {
         TBusyCursor Busy;
-        Result = FModProt->ImportVdxFile(NativeName(FileName));
+        Result = FParamFiles->ImportVdxFile(NativeName(FileName));
       }
       if (Result == irNoModule)
         ShowMessage(TMessageKind::Error, QStringLiteral("It was no module identified!"));
@@ -191,10 +192,10 @@ void TVDXMainForm::BBtnDownloadClick() {
       break;
     }
     case pfPar: {
-      uint8_t Result;
+      TImportResult Result;
       {
         TBusyCursor Busy;
-        Result = FModProt->ImportParFile(NativeName(FileName), false);
+        Result = FParamFiles->ImportParFile(NativeName(FileName), false);
       }
       if (Result == irNoModule) {
         ShowMessage(TMessageKind::Error, QStringLiteral("It was no modul identified!"));
@@ -203,7 +204,7 @@ void TVDXMainForm::BBtnDownloadClick() {
                         NotCompatible + QStringLiteral(" Do you want to load it?"),
                         TMessageButtons::YesNo) == QMessageBox::Yes) {
           TBusyCursor Busy;
-          FModProt->ImportParFile(NativeName(FileName), true);
+          FParamFiles->ImportParFile(NativeName(FileName), true);
         }
       } else if (Result == irNotUsable) {
         ShowMessage(TMessageKind::Error, NotUsable);
@@ -219,7 +220,7 @@ void TVDXMainForm::BBtnDownloadClick() {
 
 void TVDXMainForm::ShowNotSaved() {
   // The core's reasons are English; those of its own words have a translation.
-  const std::string& Reason = FModProt->FileError();
+  const std::string& Reason = FParamFiles->FileError();
   if (!Reason.empty())
     FStatus->ShowMessage(ToolText("Not saved: %1").arg(ToolText(Reason.c_str())));
 }
@@ -235,7 +236,7 @@ void TVDXMainForm::MMILoadOfflineCmdListClick() {
   bool Loaded;
   {
     TBusyCursor Busy;
-    Loaded = FModProt->LoadOfflineCmdList(NativeName(FileName));
+    Loaded = FParamFiles->LoadOfflineCmdList(NativeName(FileName));
   }
   if (Loaded) {
     FStatus->SetText(spModuleId, QString::fromLatin1(FModProt->ModuleId()));
@@ -250,7 +251,7 @@ void TVDXMainForm::MMILoadOfflineCmdListClick() {
 }
 
 void TVDXMainForm::MMISaveCmdListClick() {
-  if (!FModProt->DataComplete()) {
+  if (!FParamFiles->DataComplete()) {
     ShowNotSaved();
     return;
   }
@@ -264,7 +265,7 @@ void TVDXMainForm::MMISaveCmdListClick() {
   bool Saved;
   {
     TBusyCursor Busy;
-    Saved = FModProt->ExportVdxFile(NativeName(FileName));
+    Saved = FParamFiles->ExportVdxFile(NativeName(FileName));
   }
   if (!Saved) {
     ShowNotSaved();
@@ -320,7 +321,7 @@ void TVDXMainForm::VDXModProtParaDownloadError(const std::vector<std::string>& C
 void TVDXMainForm::VDXModProtReadoutError(const std::string& ModID,
                                           std::vector<std::string>& ExtCmdList) {
   std::string Name;
-  if (!TVDXModCommProt::ParseModuleId(ModID, Name)) return;
+  if (!ParseModuleId(ModID, Name)) return;
   const std::string Path = ReadoutDescriptionPath(FToolFolder, Name);
   struct stat Info {};
   if (stat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode)) {

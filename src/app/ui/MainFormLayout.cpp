@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <functional>
 
-#include "app/ui/DropDownComboBox.h"
-#include "app/ui/ErrorGuard.h"
-#include "app/ui/GettextTranslator.h"
-#include "app/ui/Glyphs.h"
 #include "app/ui/MainForm.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
+#include "widgets/DropDownComboBox.h"
+#include "widgets/ErrorGuard.h"
+#include "widgets/GettextTranslator.h"
+#include "widgets/Glyphs.h"
 
 namespace vdx::ui {
 

@@ -13,18 +13,18 @@
 #include <QToolButton>
 
 #include "app/ToolSettings.h"
-#include "app/ui/BusyCursor.h"
-#include "app/ui/ErrorGuard.h"
-#include "app/ui/GettextTranslator.h"
-#include "app/ui/Glyphs.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PortBoxItems.h"
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 #include "comm/SerialPortList.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXScope.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/ErrorGuard.h"
+#include "widgets/GettextTranslator.h"
+#include "widgets/Glyphs.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <QDir>
 
-#include "app/ui/BusyCursor.h"
 #include "app/ui/CommissioningReport.h"
 #include "app/ui/DocumentViewer.h"
-#include "app/ui/FileDialogs.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/MessageService.h"
 #include "live/ui/VDXScope.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

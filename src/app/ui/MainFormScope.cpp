@@ -14,18 +14,18 @@
 #include <cstdlib>
 
 #include "app/ToolSettings.h"
-#include "app/ui/BusyCursor.h"
-#include "app/ui/ColorPicker.h"
-#include "app/ui/DropDownComboBox.h"
-#include "app/ui/ErrorGuard.h"
-#include "app/ui/GettextTranslator.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/ScopeCursorDlg.h"
 #include "live/ui/ScopePrintout.h"
 #include "live/ui/VDXScope.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/ColorPicker.h"
+#include "widgets/DropDownComboBox.h"
+#include "widgets/ErrorGuard.h"
+#include "widgets/GettextTranslator.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

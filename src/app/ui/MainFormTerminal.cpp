@@ -11,16 +11,16 @@
 #include <QToolButton>
 
 #include "app/ToolSettings.h"
-#include "app/ui/BusyCursor.h"
-#include "app/ui/ErrorGuard.h"
-#include "app/ui/FileDialogs.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/MessageService.h"
 #include "app/ui/OptionsDlg.h"
 #include "comm/SRecordImage.h"
 #include "service/RtfCodec.h"
 #include "service/ui/FWUpdateDlg.h"
 #include "service/ui/VDXPTerminal.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/ErrorGuard.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

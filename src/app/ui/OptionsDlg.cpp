@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/ui/ColorPicker.h"
 #include "app/ui/PortBoxItems.h"
-#include "app/ui/RadioGroup.h"
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
+#include "widgets/ColorPicker.h"
+#include "widgets/RadioGroup.h"
 
 namespace vdx::ui {
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/MessageService.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

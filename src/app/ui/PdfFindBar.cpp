@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/GettextTranslator.h"
+#include "widgets/GettextTranslator.h"
 
 namespace vdx::ui {
 

@@ -17,12 +17,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/ExecutableDir.h"
 #include "app/ui/DemoModule.h"
-#include "app/ui/GettextTranslator.h"
 #include "app/ui/MainForm.h"
+#include "base/ExecutableDir.h"
 #include "comm/ComPort.h"
 #include "comm/SerialPortList.h"
+#include "widgets/GettextTranslator.h"
 
 namespace {
 

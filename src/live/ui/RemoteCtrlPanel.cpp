@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/ui/ErrorGuard.h"
-#include "app/ui/MessageService.h"
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 #include "comm/ModCommProt.h"
 #include "live/ui/LabeledEdit.h"
-#include "live/ui/NamedLed.h"
 #include "live/ui/TrackBar.h"
+#include "widgets/ErrorGuard.h"
+#include "widgets/MessageService.h"
+#include "widgets/NamedLed.h"
 
 namespace vdx::ui {
 

@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/FileDialogs.h"
-#include "app/ui/GettextTranslator.h"
-#include "app/ui/Glyphs.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/GettextTranslator.h"
+#include "widgets/Glyphs.h"
 
 namespace vdx::ui {
 

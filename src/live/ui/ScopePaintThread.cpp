@@ -4,8 +4,8 @@
 #include <QRect>
 #include <algorithm>
 
-#include "app/ui/ColorPicker.h"
 #include "live/ScopeModel.h"
+#include "widgets/ColorPicker.h"
 
 namespace vdx::ui {
 

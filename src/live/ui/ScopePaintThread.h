@@ -10,9 +10,9 @@
 #include <functional>
 #include <mutex>
 
-#include "app/ToolColor.h"
-#include "app/ui/GuiThreadRunner.h"
+#include "base/ToolColor.h"
 #include "comm/BaseThread.h"
+#include "widgets/GuiThreadRunner.h"
 
 namespace vdx {
 class TVDXScopeModel;

@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/BusyCursor.h"
-#include "app/ui/MessageService.h"
 #include "comm/ModCommProt.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 #include "comm/ModCommands.h"
 #include "params/ui/ParamListEditDlgCurvePlot.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "comm/IntegerText.h"
+#include "base/IntegerText.h"
 
 namespace vdx::ui {
 

@@ -6,8 +6,7 @@
 #include <QPrinter>
 #include <QString>
 
-#include "app/ApplInfo.h"
-#include "comm/LocalTime.h"
+#include "base/LocalTime.h"
 #include "comm/ModCommProt.h"
 
 namespace vdx::ui {
@@ -74,9 +73,10 @@ bool PrintParameterPages(QPrinter& Printer, const std::vector<TPrintoutPage>& Pa
   return Painter.end() && Done;
 }
 
-bool PrintParameterList(QPrinter& Printer, TVDXModCommProt& Prot, const TApplInfo& Info) {
-  return PrintParameterPages(Printer, ComposeParameterPrintout(Prot, Info.ExtCompanyName,
-                                                               Info.ExtProductName, LocalNow()));
+bool PrintParameterList(QPrinter& Printer, TVDXModCommProt& Prot, const std::string& CompanyName,
+                        const std::string& ProductName) {
+  return PrintParameterPages(Printer,
+                             ComposeParameterPrintout(Prot, CompanyName, ProductName, LocalNow()));
 }
 
 }  // namespace vdx::ui

@@ -2,16 +2,13 @@
 // print job.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "params/ParamPrintoutPages.h"
 
 class QPainter;
 class QPrinter;
-
-namespace vdx {
-class TApplInfo;
-}
 
 namespace vdx::ui {
 
@@ -28,8 +25,9 @@ void DrawPrintoutLines(QPainter& Painter, int X, int Y, const std::vector<std::s
 // in any case and nothing is shown.
 bool PrintParameterPages(QPrinter& Printer, const std::vector<TPrintoutPage>& Pages);
 
-// The main window's parameter printout: the module's parameter list with the application's
-// company and product names. False, without a print job, when the command list is empty.
-bool PrintParameterList(QPrinter& Printer, TVDXModCommProt& Prot, const TApplInfo& Info);
+// The main window's parameter printout: the module's parameter list under the given company
+// and product names. False, without a print job, when the command list is empty.
+bool PrintParameterList(QPrinter& Printer, TVDXModCommProt& Prot, const std::string& CompanyName,
+                        const std::string& ProductName);
 
 }  // namespace vdx::ui

@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/AppDataFolder.h"
-#include "app/ui/BusyCursor.h"
-#include "app/ui/FileDialogs.h"
-#include "app/ui/MessageService.h"
+#include "base/AppDataFolder.h"
 #include "comm/ModCommProt.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

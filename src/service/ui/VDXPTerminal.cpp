@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "comm/MainThreadSync.h"
+#include "base/MainThreadSync.h"
 #include "comm/ModCommProt.h"
 
 namespace vdx::ui {
