@@ -115,7 +115,7 @@ int RunMonitor(const TCliOptions& Options) {
 
   const auto Finished = [&] {
     // Output nobody reads any more (a closed pipe) ends the run as Ctrl-C does.
-    return TInterruptScope::Interrupted() || P.PollingStopped() != 0 || std::ferror(stdout) ||
+    return TInterruptScope::Interrupted() || P.PollingStopped() != psNone || std::ferror(stdout) ||
            (Options.Count && Cycles >= *Options.Count);
   };
   while (!Finished()) Main.ProcessFor(100, Finished);
@@ -124,7 +124,7 @@ int RunMonitor(const TCliOptions& Options) {
   Main.Close();
   SetMainThreadRunner({});
   P.SetMonitor(nullptr);
-  if (P.PollingStopped() == 1) {
+  if (P.PollingStopped() == psMonitor) {
     PrintError(P.PortOpen() ? "polling stopped: no process value answered"
                             : "polling stopped: the link was lost");
     return exLinkFailed;

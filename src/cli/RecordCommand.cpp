@@ -186,7 +186,7 @@ int RunRecord(const TCliOptions& Options) {
   std::fprintf(Options.Out.empty() ? stderr : stdout,
                "%ld cycles, %ld failed, mean interval %.2f ms (set %u ms)\n", Figures.Cycles,
                Figures.Failed, Figures.MeanIntervalMs(), Interval);
-  if (P.PollingStopped() == 2) {
+  if (P.PollingStopped() == psScope) {
     PrintError(P.PortOpen() ? "sampling stopped: four cycles in a row failed"
                             : "sampling stopped: the link was lost");
     return exLinkFailed;

@@ -27,6 +27,13 @@ namespace vdx {
 
 enum TOperatingMode { omIdle = 0, omTerminal = 1, omMonitor = 2, omScope = 3 };
 
+// Why the polling of process values stopped by itself.
+enum TPollingStop : uint8_t {
+  psNone = 0,     // it did not
+  psMonitor = 1,  // every value query of a monitor cycle failed
+  psScope = 2,    // four oscilloscope cycles in a row failed
+};
+
 // The bootloader's steps driven by the firmware update.
 enum TBootloaderStep { bsStart = 0, bsRunApplication = 1, bsErase = 2, bsProgram = 3 };
 
@@ -152,7 +159,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   bool RemoteCtrlActive() const { return FRemoteCtrlActive; }
   TOperatingMode OperatingMode() const { return FOperatingMode.load(); }
   bool FirmwareUpdateMode() const { return FFirmwareUpdateMode; }
-  uint8_t PollingStopped() const { return FPollingStopped.load(); }
+  TPollingStop PollingStopped() const { return FPollingStopped.load(); }
   // The serial port, for the terminal, the bootloader dialogue and wire traces.
   TComPort& ComPort() { return FComPort; }
   // Keeps every other thread's exchanges off the line until the lock is released, so that a
@@ -194,8 +201,8 @@ class TVDXModCommProt : public TBaseMsgComponent {
 
   // --- Process data acquisition.
   // One monitor cycle: every process value (20 ms per character), the status word and the
-  // digital inputs, handed to the monitor. Stops the polling timer with PollingStopped 1 when
-  // every value query failed. Runs in the main thread; only the polling timer calls it.
+  // digital inputs, handed to the monitor. Stops the polling timer with PollingStopped psMonitor
+  // when every value query failed. Runs in the main thread; only the polling timer calls it.
   void PollMonitor();
   // Per-character time-out of a process value query: a cycle over many values stays short.
   static constexpr int ProcessValueTimeoutMs = 20;
@@ -204,7 +211,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // value exchange failed (the set is then dropped). Only the sampling timer calls it.
   bool PollScope();
   // Starts the oscilloscope sampling timer: a cycle every IntervalMs in the timer's thread;
-  // four failed cycles in a row stop it with PollingStopped 2. False when it already runs.
+  // four failed cycles in a row stop it with PollingStopped psScope. False when it already runs.
   bool StartScopeSampling(uint32_t IntervalMs);
   // Stops the sampling timer; returns once a cycle in progress has ended (from inside the
   // cycle's own callbacks it only marks the stop).
@@ -400,7 +407,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   std::atomic<TDateTime> FScopeTimeBase{NowDateTime()};
   std::atomic<int> FScopeFailCount{0};
   TPeriodicTimer FScopeTimer;
-  std::atomic<uint8_t> FPollingStopped{0};
+  std::atomic<TPollingStop> FPollingStopped{psNone};
   std::atomic<uint32_t> FMonitorIntervalMs{0};
   std::atomic<TLinkFailure> FLastFailure{lfNone};
   bool FReadoutAnswered = true;  // whether the last "Readout" got an answer

@@ -11,7 +11,7 @@ constexpr int StatusWordTimeoutMs = 2000;
 }  // namespace
 
 void TVDXModCommProt::PollMonitor() {
-  FPollingStopped = 0;
+  FPollingStopped = psNone;
   // A tick handed over before the mode changed does not wait for the exchange lock: the
   // thread holding it may be waiting for this one.
   if (FOperatingMode != omMonitor) return;
@@ -37,7 +37,7 @@ void TVDXModCommProt::PollMonitor() {
     }
     if (Errors >= Count) {
       FPollTimer->StopTimer();
-      FPollingStopped = 1;
+      FPollingStopped = psMonitor;
     }
   }
 

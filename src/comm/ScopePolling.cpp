@@ -64,12 +64,12 @@ void TVDXModCommProt::StopScopeSampling() { FScopeTimer.Stop(); }
 void TVDXModCommProt::ScopeSamplingTick(TPeriodicTimer::TClock::time_point Due) {
   if (!FScopeTimer.Running()) return;  // a tick that began as the timer was stopped
   const auto Lateness = TPeriodicTimer::TClock::now() - Due;
-  FPollingStopped = 0;
+  FPollingStopped = psNone;
   const bool Ok = PollScope();
   if (Ok) {
     FScopeFailCount = 0;
   } else if (++FScopeFailCount >= FailedCyclesToStop) {
-    FPollingStopped = 2;  // set first: whoever sees the timer stopped also sees why
+    FPollingStopped = psScope;  // set first: whoever sees the timer stopped also sees why
     FScopeTimer.Stop();
   }
   if (OnScopeCycle) OnScopeCycle(*this, Ok, Lateness);

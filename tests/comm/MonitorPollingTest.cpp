@@ -80,7 +80,7 @@ TEST_F(ScriptedMonitor, ACycleHandsOverValuesStatusMaskAndInputs) {
   EXPECT_LT(View.Stamps[1] - Before, 1.0 / 86400);     // within a second
   EXPECT_EQ(View.Masks, std::vector<uint16_t>{0b11});  // word 5: bits 0 and 2 -> ST:A, ST:B
   EXPECT_EQ(View.Inputs, std::vector<int>{3});
-  EXPECT_EQ(Prot.PollingStopped(), 0);
+  EXPECT_EQ(Prot.PollingStopped(), psNone);
   EXPECT_TRUE(Prot.PollTimer().Running());
 }
 
@@ -90,7 +90,7 @@ TEST_F(ScriptedMonitor, RepliesThatAreNotOneWholeNumberGiveNoSampleAndNoError) {
           "P5\r\n7\r\n>"});
   Prot.PollMonitor();
   EXPECT_EQ(View.Samples, (std::vector<std::pair<int, int>>{{4, 7}}));
-  EXPECT_EQ(Prot.PollingStopped(), 0);
+  EXPECT_EQ(Prot.PollingStopped(), psNone);
   EXPECT_TRUE(Prot.PollTimer().Running());
 }
 
@@ -100,14 +100,14 @@ TEST_F(ScriptedMonitor, OnlyACycleInWhichEveryValueFailedStopsThePolling) {
   Prot.PollMonitor();
   EXPECT_EQ(View.Samples, (std::vector<std::pair<int, int>>{{2, 30}}));
   EXPECT_TRUE(Prot.PollTimer().Running());
-  EXPECT_EQ(Prot.PollingStopped(), 0);
+  EXPECT_EQ(Prot.PollingStopped(), psNone);
 
   // All five silent: the timer stops, yet status word and inputs are still asked.
   Sent = Line.Received().size();
   Script({"", "", "", "", ""});
   Prot.PollMonitor();
   EXPECT_FALSE(Prot.PollTimer().Running());
-  EXPECT_EQ(Prot.PollingStopped(), 1);
+  EXPECT_EQ(Prot.PollingStopped(), psMonitor);
   EXPECT_EQ(SentSince(), "P1\rP2\rP3\rP4\rP5\rST:A\rRC:S\r");
   EXPECT_EQ(View.Masks.size(), 2u);
   EXPECT_EQ(View.Inputs.size(), 2u);
@@ -115,7 +115,7 @@ TEST_F(ScriptedMonitor, OnlyACycleInWhichEveryValueFailedStopsThePolling) {
   // The next cycle starts alive again.
   Script({"P1\r\n1\r\n>", "", "", "", ""});
   Prot.PollMonitor();
-  EXPECT_EQ(Prot.PollingStopped(), 0);
+  EXPECT_EQ(Prot.PollingStopped(), psNone);
 }
 
 TEST_F(ScriptedMonitor, WithoutProcessValuesOnlyStatusAndInputsAreAsked) {
@@ -126,7 +126,7 @@ TEST_F(ScriptedMonitor, WithoutProcessValuesOnlyStatusAndInputsAreAsked) {
   }
   EXPECT_EQ(SentSince(), "ST:A\rRC:S\rST:A\rRC:S\r");
   EXPECT_TRUE(Prot.PollTimer().Running());
-  EXPECT_EQ(Prot.PollingStopped(), 0);
+  EXPECT_EQ(Prot.PollingStopped(), psNone);
   EXPECT_EQ(View.Masks.size(), 2u);
 }
 
@@ -137,7 +137,7 @@ TEST_F(ScriptedMonitor, FailedStatusOrInputQueriesAreSkippedForTheCycle) {
   EXPECT_EQ(View.Samples.size(), 1u);
   EXPECT_TRUE(View.Masks.empty());
   EXPECT_TRUE(View.Inputs.empty());
-  EXPECT_EQ(Prot.PollingStopped(), 0);
+  EXPECT_EQ(Prot.PollingStopped(), psNone);
 }
 
 TEST_F(ScriptedMonitor, NothingIsSentOutsideTheMonitorModeOrWithoutAMonitor) {
@@ -149,7 +149,7 @@ TEST_F(ScriptedMonitor, NothingIsSentOutsideTheMonitorModeOrWithoutAMonitor) {
   Prot.SetMonitor(nullptr);
   Prot.PollMonitor();
   EXPECT_EQ(SentSince(), "");
-  EXPECT_EQ(Prot.PollingStopped(), 0);
+  EXPECT_EQ(Prot.PollingStopped(), psNone);
 }
 
 // Process values and the status word whose names hold blanks give their samples and mask.
@@ -178,7 +178,7 @@ TEST(MonitorPolling, NamesWithBlanksGiveTheirValuesAndTheStatusWord) {
   EXPECT_EQ(View.Samples[1].first, W);
   ASSERT_EQ(View.Masks.size(), 1u);
   EXPECT_EQ(View.Masks[0] & 1u, 1u);  // ST READY: the module is ready
-  EXPECT_EQ(L.Prot.PollingStopped(), 0);
+  EXPECT_EQ(L.Prot.PollingStopped(), psNone);
   L.Prot.SetMonitor(nullptr);
 }
 
@@ -205,7 +205,7 @@ TEST(MonitorPolling, TheModeSwitchStartsAndStopsThePollingOfTheModule) {
   EXPECT_GE(Took, std::chrono::milliseconds(2 * 500 - 20));  // 9600 bit/s: every 500 ms
   EXPECT_GE(View.Samples.size(), 2u * Values);
   for (const auto& [Index, Value] : View.Samples) EXPECT_GE(Index, 0);
-  EXPECT_EQ(L.Prot.PollingStopped(), 0);
+  EXPECT_EQ(L.Prot.PollingStopped(), psNone);
 
   L.Prot.SetOperatingMode(omIdle);
   EXPECT_FALSE(L.Prot.PollTimer().Running());

@@ -148,13 +148,13 @@ TEST_F(ScriptedScope, NoExchangeWithoutSignalsOutsideTheModeOrWithoutAModule) {
   EXPECT_EQ(SentSince(), "");
 }
 
-TEST_F(ScriptedScope, FourFailedCyclesInARowStopTheSamplingWithPollingStopped2) {
+TEST_F(ScriptedScope, FourFailedCyclesInARowStopTheSamplingWithPollingStoppedScope) {
   View.Signals = {"P1", "", "", ""};
   // Three failures, a good cycle, three failures: still sampling; the fourth in a row stops.
   for (const char* Reply : {"", "", "", "P1\r\n1\r\n>", "", "", "", ""}) Line.Answer(Reply);
   std::mutex Lock;
   std::vector<bool> Cycles;
-  std::vector<int> Stopped;
+  std::vector<TPollingStop> Stopped;
   Prot.OnScopeCycle = [&](TVDXModCommProt& P, bool Ok, std::chrono::nanoseconds) {
     std::lock_guard L(Lock);
     Cycles.push_back(Ok);
@@ -169,8 +169,9 @@ TEST_F(ScriptedScope, FourFailedCyclesInARowStopTheSamplingWithPollingStopped2) 
   std::this_thread::sleep_for(100ms);
   std::lock_guard L(Lock);
   EXPECT_EQ(Cycles, (std::vector<bool>{false, false, false, true, false, false, false, false}));
-  EXPECT_EQ(Stopped, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 2}));
-  EXPECT_EQ(Prot.PollingStopped(), 2);
+  EXPECT_EQ(Stopped, (std::vector<TPollingStop>{psNone, psNone, psNone, psNone, psNone, psNone,
+                                                psNone, psScope}));
+  EXPECT_EQ(Prot.PollingStopped(), psScope);
   EXPECT_EQ(View.Sets.size(), 1u);
 }
 
@@ -215,7 +216,7 @@ TEST(ScopePolling, TheSamplingTimerPollsTheShownValuesOfTheModule) {
     EXPECT_FALSE(Set.Samples[1]);
     EXPECT_TRUE(Set.Samples[2]);
   }
-  EXPECT_EQ(L.Prot.PollingStopped(), 0);
+  EXPECT_EQ(L.Prot.PollingStopped(), psNone);
 
   L.Module.SetFault(sim::TSimFault::Silence);
   ASSERT_TRUE(L.Prot.StartScopeSampling(30));
@@ -223,7 +224,7 @@ TEST(ScopePolling, TheSamplingTimerPollsTheShownValuesOfTheModule) {
   while (L.Prot.ScopeSampling() && std::chrono::steady_clock::now() < Limit2)
     std::this_thread::sleep_for(5ms);
   EXPECT_FALSE(L.Prot.ScopeSampling());
-  EXPECT_EQ(L.Prot.PollingStopped(), 2);
+  EXPECT_EQ(L.Prot.PollingStopped(), psScope);
 }
 
 TEST(ScopePolling, AValueWhoseNameHoldsBlanksGivesItsSample) {

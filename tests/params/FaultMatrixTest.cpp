@@ -208,7 +208,7 @@ struct FaultMatrix : ::testing::TestWithParam<TCell> {
     const bool Answered =
         GetParam().Expect == TExpect::Works || GetParam().Expect == TExpect::Refused;
     // Polling stops only when no value query got an answer at all.
-    EXPECT_EQ(L.Prot.PollingStopped(), Answered ? 0 : 1);
+    EXPECT_EQ(L.Prot.PollingStopped(), Answered ? psNone : psMonitor);
     L.Prot.SetOperatingMode(omIdle);
     L.Prot.SetMonitor(nullptr);
     return View.MonitorSamples > 0;
@@ -231,7 +231,7 @@ struct FaultMatrix : ::testing::TestWithParam<TCell> {
     L.Prot.StopScopeSampling();
     L.Prot.SetOperatingMode(omIdle);
     L.Prot.SetScope(nullptr);
-    EXPECT_EQ(L.Prot.PollingStopped(), Running ? 0 : 2);
+    EXPECT_EQ(L.Prot.PollingStopped(), Running ? psNone : psScope);
     std::lock_guard Lock(View.Lock);
     return Running && View.ScopeSamples == View.ScopeSets;
   }

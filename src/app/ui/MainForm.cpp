@@ -274,8 +274,8 @@ bool TVDXMainForm::eventFilter(QObject* Watched, QEvent* Event) {
 
 bool TVDXMainForm::PollingStoppedOnPage() const {
   const TOperatingMode Mode = FModProt->OperatingMode();
-  const uint8_t Stopped = FModProt->PollingStopped();
-  return (Stopped == 1 && Mode == omMonitor) || (Stopped == 2 && Mode == omScope);
+  const TPollingStop Stopped = FModProt->PollingStopped();
+  return (Stopped == psMonitor && Mode == omMonitor) || (Stopped == psScope && Mode == omScope);
 }
 
 bool TVDXMainForm::ResumeStoppedPolling() {

@@ -196,8 +196,9 @@ void TVDXMainForm::WatchLink() {
     return;
   }
   const TOperatingMode Mode = FModProt->OperatingMode();
-  const uint8_t Stopped = FModProt->PollingStopped();
-  const bool NoAnswer = (Stopped == 1 && Mode == omMonitor) || (Stopped == 2 && Mode == omScope);
+  const TPollingStop Stopped = FModProt->PollingStopped();
+  const bool NoAnswer =
+      (Stopped == psMonitor && Mode == omMonitor) || (Stopped == psScope && Mode == omScope);
   const QString NoAnswerText = ToolText("The module does not answer");
   if (NoAnswer && !FNoAnswerTold) {
     FStatus->ShowMessage(NoAnswerText);

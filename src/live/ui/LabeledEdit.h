@@ -1,5 +1,5 @@
-// A one-line edit with its caption above it; the caption shows and hides with the edit. The
-// tag carries a number the owner attaches to the edit.
+// A one-line edit of a remote analogue input with its caption above it; the caption shows and
+// hides with the edit. PinCode is the input the edit writes (0: none).
 #pragma once
 
 #include <QLineEdit>
@@ -13,8 +13,8 @@ class TLabeledEdit : public QLineEdit {
   TLabeledEdit(const QString& Caption, QWidget* Parent);
 
   QLabel* EditLabel() const { return FEditLabel; }
-  int Tag() const { return FTag; }
-  void SetTag(int Value) { FTag = Value; }
+  int PinCode() const { return FPinCode; }
+  void SetPinCode(int Value) { FPinCode = Value; }
   // Places the edit at Rect and its caption just above it.
   void Place(const QRect& Rect);
 
@@ -22,7 +22,7 @@ class TLabeledEdit : public QLineEdit {
 
  private:
   QLabel* FEditLabel;
-  int FTag = 0;
+  int FPinCode = 0;
 };
 
 }  // namespace vdx::ui

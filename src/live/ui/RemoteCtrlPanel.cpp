@@ -150,7 +150,7 @@ QGroupBox* TRemoteCtrlPanel::BuildDigitalInputs() {
   for (int B = 0; B < 8; ++B) {
     auto* Box = new QCheckBox(QString::fromLatin1(kCaptions[B]), Group);
     Box->setObjectName(QStringLiteral("CBDInp%1").arg(B));
-    Box->setProperty("Tag", B);
+    Box->setProperty("Bit", B);
     connect(Box, &QCheckBox::clicked, this,
             [this, Box] { RunGuarded([this, Box] { CBoxDigitalIOClick(Box); }); });
     Grid->addWidget(Box, B % 4, B / 4);
@@ -220,7 +220,7 @@ void TRemoteCtrlPanel::VDXModProtDigitalInputStateInfo(uint8_t State) {
 
 void TRemoteCtrlPanel::CBoxDigitalIOClick(QCheckBox* Box) {
   if (!FModProt) return;
-  const int Bit = Box->property("Tag").toInt();
+  const int Bit = Box->property("Bit").toInt();
   uint8_t State = 0;
   if (FModProt->ReadDigitalInputs(State)) {
     if (Box->isChecked())
@@ -265,7 +265,8 @@ void TRemoteCtrlPanel::RefreshRemoteControl() {
       if (Edit->isHidden()) break;
       Edit->setEnabled(Enabled);
       int32_t Value = 0;
-      if (FModProt->ReadRemoteCtrlValue(Edit->Tag(), Value)) Edit->setText(QString::number(Value));
+      if (FModProt->ReadRemoteCtrlValue(Edit->PinCode(), Value))
+        Edit->setText(QString::number(Value));
     }
   }
   for (QCheckBox* Box : FDigitalInputBoxes) Box->setEnabled(FModProt->RemoteCtrlEnabled());
@@ -285,7 +286,7 @@ void TRemoteCtrlPanel::PrepareAnalogInputs() {
   for (TLabeledEdit* Edit : FAnalogInputEdits) {
     Edit->hide();
     Edit->EditLabel()->setText(QStringLiteral("Pin"));
-    Edit->SetTag(0);
+    Edit->SetPinCode(0);
   }
   if (!FModProt) return;
   const TModRemoteCtrlCommandList& Inputs = FModProt->RemoteCtrlList();
@@ -295,7 +296,7 @@ void TRemoteCtrlPanel::PrepareAnalogInputs() {
     if (!Cmd) continue;
     TLabeledEdit* Edit = FAnalogInputEdits[I];
     Edit->show();
-    Edit->SetTag(Cmd->PinCode());
+    Edit->SetPinCode(Cmd->PinCode());
     Edit->EditLabel()->setText(QString::fromLatin1(Cmd->PinName()));
     Edit->setText(QString::number(Cmd->Val));
   }
@@ -337,7 +338,7 @@ void TRemoteCtrlPanel::SelectInput(TLabeledEdit* Edit) {
     FTBarAnaInputs->setEnabled(false);
   }
   int32_t Min = 0, Max = kDefaultMax;
-  const bool Known = FModProt && FModProt->RemoteCtrlList().GetPinRange(Edit->Tag(), Min, Max);
+  const bool Known = FModProt && FModProt->RemoteCtrlList().GetPinRange(Edit->PinCode(), Min, Max);
   if (!Known) {
     Min = 0;
     Max = kDefaultMax;
@@ -362,7 +363,7 @@ void TRemoteCtrlPanel::TBarAnaInputsChange() {
   if (!FSelectedInput) return;
   int32_t Value = FTBarAnaInputs->value();
   FSelectedInput->setText(QString::number(Value));
-  if (FModProt && FModProt->SetAnalogInput(FSelectedInput->Tag(), Value))
+  if (FModProt && FModProt->SetAnalogInput(FSelectedInput->PinCode(), Value))
     FSelectedInput->setText(QString::number(Value));
 }
 

@@ -101,7 +101,7 @@ class LinkStateTest : public QObject {
     else
       B.PressSpace();
     QCOMPARE(B.Messages.Texts().size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(int(Prot.PollingStopped()), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Prot.PollingStopped(), psNone, 5000);
     QVERIFY(page == mpScope ? Prot.ScopeSampling() : Prot.PollTimer().Running());
     QTRY_COMPARE_WITH_TIMEOUT(B.Form->StatusText(spMessage), QString(), 2000);
     if (page == mpScope) QVERIFY(B.Form->Pages().ScopeControls.BtnStop->isEnabled());

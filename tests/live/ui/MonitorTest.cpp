@@ -213,7 +213,8 @@ class TMonitorTest : public QObject {
     B.Identify();
     B.Form->Actions().ShowMonitorAct->trigger();
     B.Sim.Module.SetFault(sim::TSimFault::Silence);
-    QTRY_VERIFY_WITH_TIMEOUT(Prot.PollingStopped() == 1 && !Prot.PollTimer().Running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Prot.PollingStopped() == psMonitor && !Prot.PollTimer().Running(),
+                             10000);
 
     // Another answer to "ID" than the identified module's: polling stays stopped.
     B.Sim.Module.SetFault(sim::TSimFault::CommandError);
@@ -226,7 +227,7 @@ class TMonitorTest : public QObject {
     B.Sim.Module.SetFault(sim::TSimFault::None);
     B.PressSpace();
     QVERIFY(Prot.PollTimer().Running());
-    QTRY_COMPARE_WITH_TIMEOUT(int(Prot.PollingStopped()), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Prot.PollingStopped(), psNone, 5000);
     QCOMPARE(B.Messages.Texts().size(), 1);
   }
 

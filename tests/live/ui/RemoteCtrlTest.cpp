@@ -105,7 +105,7 @@ class TRemoteCtrlTest : public QObject {
     Panel.PrepareAnalogInputs();
     const auto& Edits = Panel.AnalogInputEdits();
     QVERIFY(Edits[0]->isVisible() && Edits[1]->isVisible() && !Edits[2]->isVisible());
-    QCOMPARE(Edits[1]->Tag(), 4);
+    QCOMPARE(Edits[1]->PinCode(), 4);
     QCOMPARE(Edits[1]->EditLabel()->text(), QStringLiteral("PIN 14"));
     QCOMPARE(Edits[1]->text(), QStringLiteral("-7"));
     QVERIFY(!Edits[2]->EditLabel()->isVisible());

@@ -212,7 +212,7 @@ class ScopeTest : public QObject {
     TVDXModCommProt& Prot = B.Form->ModProt();
     QVERIFY(Prot.ScopeSampling());
     B.Sim.Module.SetFault(sim::TSimFault::Silence);
-    QTRY_VERIFY_WITH_TIMEOUT(Prot.PollingStopped() == 2 && !Prot.ScopeSampling(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Prot.PollingStopped() == psScope && !Prot.ScopeSampling(), 10000);
     B.Sim.Module.SetFault(sim::TSimFault::None);
     B.PressSpace();
     QVERIFY(Prot.ScopeSampling());
