@@ -1,12 +1,10 @@
 #include "cli/CliSession.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "base/ExecutableDir.h"
 #include "base/IntegerText.h"
 #include "base/TextUtil.h"
-#include "comm/ReplyParser.h"
 #include "comm/SerialPortList.h"
 #include "params/ReadoutDescriptionFile.h"
 #include "sim/ModuleSim.h"
@@ -40,28 +38,12 @@ std::string TCliSession::RddFolder() const {
 }
 
 void TCliSession::ReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList) {
-  std::string Name;
   if (!FProt.PortOpen()) return;  // a lost link is told as such, not as a missing file
-  if (!ParseModuleId(ModID, Name)) {
-    FReadoutProblem =
-        "the module's readout failed and its ID text \"" + ModID + "\" names no module type";
-    return;
-  }
-  const std::string Path = ReadoutDescriptionPath(RddFolder(), Name);
-  const std::string Folder = FileNameText(RddFolder());
-  std::error_code Ignored;
-  // A directory or a device of that name is no description file.
-  if (!std::filesystem::is_regular_file(Path, Ignored)) {
-    FReadoutProblem = "the module's readout failed and there is no file " + Name + ".rdd in " +
-                      Folder + " to describe it";
-    return;
-  }
-  std::string Error;
-  if (!LoadReadoutDescription(Path, ExtCmdList, &Error)) {
-    FReadoutProblem = "the module's readout failed; " + WithFileName(Error, Path);
-    return;
-  }
-  FRddLoaded = Name + ".rdd in " + Folder;
+  const TReadoutFallback Fallback = LoadReadoutFallback(RddFolder(), ModID, ExtCmdList);
+  if (Fallback.Loaded)
+    FRddLoaded = Fallback.ModuleName + ".rdd in " + FileNameText(RddFolder());
+  else
+    FReadoutProblem = WithFileName(WithFileName(Fallback.Problem, Fallback.Path), RddFolder());
 }
 
 int TCliSession::OpenLink() {

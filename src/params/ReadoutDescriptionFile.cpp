@@ -1,7 +1,11 @@
 #include "params/ReadoutDescriptionFile.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/FileRead.h"
 #include "base/TextUtil.h"
+#include "comm/ReplyParser.h"
 
 namespace vdx {
 
@@ -20,6 +24,29 @@ bool LoadReadoutDescription(const std::string& Path, std::vector<std::string>& L
   }
   Lines = SplitLines(Text);
   return true;
+}
+
+TReadoutFallback LoadReadoutFallback(const std::string& Folder, const std::string& ModID,
+                                     std::vector<std::string>& Lines) {
+  TReadoutFallback Result;
+  if (!ParseModuleId(ModID, Result.ModuleName)) {
+    Result.Problem =
+        "the module's readout failed and its ID text \"" + ModID + "\" names no module type";
+    return Result;
+  }
+  Result.Path = ReadoutDescriptionPath(Folder, Result.ModuleName);
+  std::error_code Ignored;
+  // A directory or a device of that name is no description file.
+  if (!std::filesystem::is_regular_file(Result.Path, Ignored)) {
+    Result.FileMissing = true;
+    Result.Problem = "the module's readout failed and there is no file " + Result.ModuleName +
+                     ".rdd in " + Folder + " to describe it";
+    return Result;
+  }
+  std::string Error;
+  Result.Loaded = LoadReadoutDescription(Result.Path, Lines, &Error);
+  if (!Result.Loaded) Result.Problem = "the module's readout failed; " + Error;
+  return Result;
 }
 
 }  // namespace vdx

@@ -374,6 +374,9 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TStatusPanels> FStatus;
 
   std::string FToolFolder;
+  // Why the readout description file of the last failed readout was not read ("" when it was,
+  // or when it is missing, which a message box tells); shown with the failure.
+  std::string FReadoutFallbackProblem;
   QString FLastDownloadFile;
   bool FFirstShow = true;
   bool FConnected = false;

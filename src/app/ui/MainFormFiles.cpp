@@ -1,6 +1,5 @@
 // The module's memory commands, the parameter file workflows and the answers to the
 // protocol component's questions and reports.
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +15,6 @@
 #include "app/ui/ModulIdSelDlg.h"
 #include "app/ui/OptionsDlg.h"
 #include "base/TextUtil.h"
-#include "comm/ReplyParser.h"
 #include "params/ReadoutDescriptionFile.h"
 #include "params/ui/ParamList.h"
 #include "widgets/BusyCursor.h"
@@ -320,19 +318,14 @@ void TVDXMainForm::VDXModProtParaDownloadError(const std::vector<std::string>& C
 
 void TVDXMainForm::VDXModProtReadoutError(const std::string& ModID,
                                           std::vector<std::string>& ExtCmdList) {
-  std::string Name;
-  if (!ParseModuleId(ModID, Name)) return;
-  const std::string Path = ReadoutDescriptionPath(FToolFolder, Name);
-  struct stat Info {};
-  if (stat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode)) {
-    LoadReadoutDescription(Path, ExtCmdList);
-    return;
-  }
-  Ask(TMessageKind::Error,
-      QStringLiteral("The file: ") + QString::fromLatin1(Name) +
-          QStringLiteral(".rdd could not found in the VDXTOOL working directory! Please make sure "
-                         "that the file is located in the \"") +
-          QString::fromStdString(FToolFolder) + QStringLiteral("\" directory!"));
+  const TReadoutFallback Fallback = LoadReadoutFallback(FToolFolder, ModID, ExtCmdList);
+  FReadoutFallbackProblem = Fallback.FileMissing ? std::string() : Fallback.Problem;
+  if (Fallback.FileMissing)
+    Ask(TMessageKind::Error,
+        QStringLiteral("The file: ") + QString::fromLatin1(Fallback.ModuleName) +
+            QStringLiteral(".rdd could not found in the VDXTOOL working directory! Please make "
+                           "sure that the file is located in the \"") +
+            QString::fromStdString(FToolFolder) + QStringLiteral("\" directory!"));
 }
 
 void TVDXMainForm::VDXModProtParameterWritten(const TModCtrlCommand& Cmd,

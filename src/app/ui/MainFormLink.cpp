@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 #include "app/ToolSettings.h"
 #include "app/ui/MainForm.h"
@@ -157,6 +158,7 @@ void TVDXMainForm::ResumePolling() {
 }
 
 void TVDXMainForm::ShowLinkFailure() {
+  const std::string ReadoutFallbackProblem = std::exchange(FReadoutFallbackProblem, {});
   const QString Rate = QString::number(BaudrateBps(FModProt->BaudRate()));
   switch (FModProt->LastFailure()) {
     case lfNone:
@@ -176,7 +178,10 @@ void TVDXMainForm::ShowLinkFailure() {
       ShowLinkLost();
       return;
     case lfReadout:
-      FStatus->ShowMessage(ToolText("The module's readout failed"));
+      // The description file's reason, when one was looked for and could not be read.
+      FStatus->ShowMessage(ReadoutFallbackProblem.empty()
+                               ? ToolText("The module's readout failed")
+                               : QString::fromStdString(ReadoutFallbackProblem));
       return;
     case lfBootloader:
       FStatus->ShowMessage(

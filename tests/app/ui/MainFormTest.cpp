@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -480,35 +481,48 @@ class MainFormTest : public QObject {
     QCOMPARE(B.Messages.Texts(), messages);
   }
 
+  // The description file of a module whose readout fails: read when it is there; missing (or
+  // a folder of that name) told in the dialog words; too large to read told in the status bar.
   void readoutDescriptionFile_data() {
-    QTest::addColumn<bool>("present");
-    QTest::newRow("present") << true;
-    QTest::newRow("missing") << false;
+    QTest::addColumn<QString>("file");
+    QTest::newRow("present") << "present";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("too large") << "too large";
   }
   void readoutDescriptionFile() {
-    QFETCH(bool, present);
+    QFETCH(QString, file);
     sim::TSimOptions Type;
     Type.ModuleType = "noreadout";
     TMainWindowFixture B(Type);
     QTemporaryDir Folder;
     const std::string ToolFolder = Folder.path().toStdString() + "/";
     B.Form->SetToolFolder(ToolFolder);
-    if (present) {
-      QFile File(Folder.filePath("KV20NORD.rdd"));
+    const QString Path = Folder.filePath("KV20NORD.rdd");
+    if (file == "folder") QVERIFY(QDir().mkdir(Path));
+    if (file == "present" || file == "too large") {
+      QFile File(Path);
       QVERIFY(File.open(QIODevice::WriteOnly));
       for (const auto& Line : B.Sim.Module.ReadoutLines())
         File.write(QByteArray::fromStdString(Line) + "\r\n");
+      if (file == "too large") File.write(QByteArray(2 << 20, ' '));
     }
     B.Identify();
-    if (present) {
+    if (file == "present") {
       QVERIFY(B.Messages.Entries.empty());
       QCOMPARE(B.Form->StatusText(spModuleId), QString::fromStdString(B.Sim.Module.IdText()));
+      return;
+    }
+    QCOMPARE(B.Form->StatusText(spModuleId), QString());
+    if (file == "too large") {
+      QVERIFY(B.Messages.Entries.empty());
+      QCOMPARE(B.Form->StatusText(spMessage),
+               "the module's readout failed; " + Path + " is larger than 1 MiB; not read");
     } else {
       QCOMPARE(B.Messages.Texts(),
                QStringList{"The file: KV20NORD.rdd could not found in the VDXTOOL working "
                            "directory! Please make sure that the file is located in the \"" +
                            QString::fromStdString(ToolFolder) + "\" directory!"});
-      QCOMPARE(B.Form->StatusText(spModuleId), QString());
     }
   }
 
