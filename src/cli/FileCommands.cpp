@@ -12,10 +12,6 @@ namespace vdx::cli {
 
 namespace {
 
-const char* const NotCompatibleText =
-    "The selected file is not 100 % compatible to the identified module (please check it after "
-    "loading!";
-
 // Tells the result of an import in the desktop tool's words; returns the exit code. Values the
 // module refused or did not take, or a link lost on the way, make a done import a failure.
 int ReportImport(const TParameterFiles& Files, const std::string& ModuleId,
@@ -29,14 +25,13 @@ int ReportImport(const TParameterFiles& Files, const std::string& ModuleId,
       return Undone.empty() ? exDone : exLinkFailed;
     }
     case irNoModule:
-      PrintError(Kind == TFileKind::Vdx ? "It was no module identified!"
-                                        : "It was no modul identified!");
+      PrintError(ImportResultText(Result, Kind == TFileKind::Par));
       return exLinkFailed;
     case irOtherModule:
       if (Kind == TFileKind::Par) {
-        PrintError(std::string(NotCompatibleText) + " Use --force to load it.");
+        PrintError(std::string(FileNotCompatibleText) + " Use --force to load it.");
       } else {
-        PrintError(NotCompatibleText);
+        PrintError(FileNotCompatibleText);
         // The module's data that could not be taken (held twice, say), as diff words it.
         if (!FileError.empty()) PrintError(FileError);
         if (Questions.OtherModuleDeclined())
@@ -46,7 +41,7 @@ int ReportImport(const TParameterFiles& Files, const std::string& ModuleId,
       }
       return exLinkFailed;
     default:
-      PrintError("The selected file is not correct or empty!");
+      PrintError(ImportResultText(Result, Kind == TFileKind::Par));
       if (!FileError.empty()) PrintError(FileError);
       return exLinkFailed;
   }

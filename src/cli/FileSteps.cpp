@@ -83,7 +83,7 @@ int SaveModuleFile(TVDXModCommProt& Prot, const TFileQuestions& Questions,
   const bool Saved =
       Kind == TFileKind::Vdx ? Files.ExportVdxFile(FileName) : Files.ExportParFile(FileName);
   if (Saved) {
-    PrintLine(stdout, "Data saved in \"" + FileNameText(FileName) + "\"");
+    PrintLine(stdout, DataSavedText(FileNameText(FileName)));
     return exDone;
   }
   if (std::string Refusal = Questions.OverwriteRefusal(FileName); !Refusal.empty())

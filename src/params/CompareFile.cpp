@@ -7,6 +7,7 @@
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
 #include "params/ParameterComparison.h"
+#include "params/ParameterFiles.h"
 #include "params/VdxCmdDom.h"
 
 namespace vdx {
@@ -33,7 +34,7 @@ TCompareFile::TLoadResult TCompareFile::Load(TVDXModCommProt& Prot, const std::s
   FError.clear();
   FSet.Clear();
   if (!Prot.ModuleDataValid()) {
-    FError = "It was no module identified!";
+    FError = NoModuleText;
     return lrNoModule;
   }
   if (EndsWith(FileName, ".vdx")) return LoadVdx(Prot);

@@ -112,7 +112,7 @@ std::string RestoreMessage(TImportResult Result, const std::string& FileName,
                JoinTexts(Report.ProblemLines(), " ");
       return "Parameters restored from " + Quoted(FileName);
     case irNoModule:
-      return "It was no module identified!";
+      return NoModuleText;
     default:
       return "The backup " + Quoted(FileName) + " could not be restored" +
              (FileError.empty() ? ": it holds no usable module data" : ": " + FileError);

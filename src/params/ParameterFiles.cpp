@@ -39,6 +39,29 @@ int FindMarker(const std::vector<std::string>& Lines, const std::string& Marker,
 
 }  // namespace
 
+const char* const NoModuleText = "It was no module identified!";
+const char* const FileNotCompatibleText =
+    "The selected file is not 100 % compatible to the identified module (please check it after "
+    "loading!";
+
+std::string ImportResultText(TImportResult Result, bool ParFile) {
+  switch (Result) {
+    case irDone:
+      return {};
+    case irNoModule:
+      return ParFile ? "It was no modul identified!" : NoModuleText;
+    case irOtherModule:
+      return FileNotCompatibleText;
+    case irNotUsable:
+      break;
+  }
+  return "The selected file is not correct or empty!";
+}
+
+std::string DataSavedText(const std::string& FileName) {
+  return "Data saved in \"" + FileName + "\"";
+}
+
 std::vector<std::string> TImportReport::ProblemLines() const {
   std::vector<std::string> Lines;
   if (LinkLost) Lines.push_back("The link to the module was lost during the import.");

@@ -37,6 +37,14 @@ struct TImportReport {
   std::vector<std::string> ProblemLines() const;
 };
 
+// What the user is told of a file operation, the same in the window and in vdxctl.
+extern const char* const NoModuleText;           // "It was no module identified!"
+extern const char* const FileNotCompatibleText;  // a file of another module
+// The message of an import's result; "" for irDone. ParFile: a legacy parameter file.
+std::string ImportResultText(TImportResult Result, bool ParFile);
+// 'Data saved in "FILE"', FileName as it is to be shown.
+std::string DataSavedText(const std::string& FileName);
+
 class TParameterFiles {
  public:
   explicit TParameterFiles(TVDXModCommProt& Prot) : FProt(Prot) {}

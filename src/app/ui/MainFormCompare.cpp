@@ -6,6 +6,7 @@
 #include "app/ToolSettings.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
+#include "params/ParameterFiles.h"
 #include "params/ui/CompareDlg.h"
 #include "params/ui/ParamList.h"
 #include "widgets/BusyCursor.h"
@@ -16,7 +17,7 @@ namespace vdx::ui {
 
 void TVDXMainForm::MMICompareFileClick() {
   if (!FModProt->ModuleDataValid()) {
-    ShowMessage(TMessageKind::Error, QStringLiteral("It was no module identified!"));
+    ShowMessage(TMessageKind::Error, QString::fromLatin1(NoModuleText));
     return;
   }
   const QString FileName = AskFileName(ParaFileRequest(TFileDialogRequest::fdOpen), this);

@@ -55,7 +55,7 @@ QMessageBox::StandardButton Ask(TMessageKind Kind, const QString& Text,
 
 void ShowDataSaved(const QString& FileName) {
   ShowMessage(TMessageKind::Information,
-              QStringLiteral("Data saved in \"") + FileName + QStringLiteral("\""));
+              QString::fromStdString(DataSavedText(FileName.toStdString())));
 }
 
 }  // namespace
@@ -161,58 +161,35 @@ void TVDXMainForm::BBtnDownloadClick() {
   const QString FileName = AskFileName(Request, this);
   if (FileName.isEmpty()) return;
   FLastDownloadFile = FileName;
-  const QString NotCompatible = QStringLiteral(
-      "The selected file is not 100 % compatible to the identified module (please check it "
-      "after loading!");
-  const QString NotUsable = QStringLiteral("The selected file is not correct or empty!");
+  const TParaFileKind Kind = ParaFileKind(FileName);
+  if (Kind == pfOther) {
+    StoreParaFileFolder(FileName);
+    return;
+  }
+  const bool Par = Kind == pfPar;
+  TImportResult Result;
+  {
+    TBusyCursor Busy;
+    Result = Par ? FParamFiles->ImportParFile(NativeName(FileName), false)
+                 : FParamFiles->ImportVdxFile(NativeName(FileName));
+  }
+  // A legacy file of another module type is loaded when the user wants it all the same.
+  if (Par && Result == irOtherModule &&
+      ShowMessage(
+          TMessageKind::Warning,
+          QString::fromStdString(std::string(FileNotCompatibleText) + " Do you want to load it?"),
+          TMessageButtons::YesNo) == QMessageBox::Yes) {
+    TBusyCursor Busy;
+    Result = FParamFiles->ImportParFile(NativeName(FileName), true);
+  }
+  if (Result != irDone && !(Par && Result == irOtherModule))
+    ShowMessage(Result == irOtherModule ? TMessageKind::Warning : TMessageKind::Error,
+                QString::fromStdString(ImportResultText(Result, Par)));
   // Values the module refused or did not take are said: an import is never shown as complete
   // when it was not.
-  const auto ShowUndone = [this] {
-    const std::vector<std::string> Lines = FParamFiles->ImportReport().ProblemLines();
-    if (!Lines.empty())
-      ShowMessage(TMessageKind::Error, QString::fromLatin1(JoinTexts(Lines, "\n")));
-  };
-
-  switch (ParaFileKind(FileName)) {
-    case pfVdx: {
-      TImportResult Result;
-      {
-        TBusyCursor Busy;
-        Result = FParamFiles->ImportVdxFile(NativeName(FileName));
-      }
-      if (Result == irNoModule)
-        ShowMessage(TMessageKind::Error, QStringLiteral("It was no module identified!"));
-      else if (Result == irOtherModule)
-        ShowMessage(TMessageKind::Warning, NotCompatible);
-      else if (Result == irNotUsable)
-        ShowMessage(TMessageKind::Error, NotUsable);
-      ShowUndone();
-      break;
-    }
-    case pfPar: {
-      TImportResult Result;
-      {
-        TBusyCursor Busy;
-        Result = FParamFiles->ImportParFile(NativeName(FileName), false);
-      }
-      if (Result == irNoModule) {
-        ShowMessage(TMessageKind::Error, QStringLiteral("It was no modul identified!"));
-      } else if (Result == irOtherModule) {
-        if (ShowMessage(TMessageKind::Warning,
-                        NotCompatible + QStringLiteral(" Do you want to load it?"),
-                        TMessageButtons::YesNo) == QMessageBox::Yes) {
-          TBusyCursor Busy;
-          FParamFiles->ImportParFile(NativeName(FileName), true);
-        }
-      } else if (Result == irNotUsable) {
-        ShowMessage(TMessageKind::Error, NotUsable);
-      }
-      ShowUndone();
-      break;
-    }
-    case pfOther:
-      break;
-  }
+  const std::vector<std::string> Undone = FParamFiles->ImportReport().ProblemLines();
+  if (!Undone.empty())
+    ShowMessage(TMessageKind::Error, QString::fromLatin1(JoinTexts(Undone, "\n")));
   StoreParaFileFolder(FileName);
 }
 

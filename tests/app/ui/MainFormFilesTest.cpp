@@ -277,6 +277,24 @@ class MainFormFilesTest : public QObject {
     QCOMPARE(B.Sim.Heard().isEmpty(), !load);
   }
 
+  // Loaded all the same, a legacy file of another module that holds no parameter section is
+  // told as not usable, not passed over.
+  void legacyFileOfAnotherModuleLoadedAllTheSameCanFail() {
+    TMainWindowFixture B;
+    TFileDialogLog Dialogs;
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath("other.par");
+    WriteText(File, "KV20OTHR,1,2,3\r\nno section\r\nhere\r\n");
+    B.Identify();
+    B.Messages.Answers = {QMessageBox::Yes};
+    Dialogs.Answers.push_back(File);
+    Click(B, "BBtnDownload");
+    QCOMPARE(B.Messages.Texts(),
+             (QStringList{"The selected file is not 100 % compatible to the identified module "
+                          "(please check it after loading! Do you want to load it?",
+                          "The selected file is not correct or empty!"}));
+  }
+
   void overwriteQuestionOnExport_data() {
     QTest::addColumn<bool>("overwrite");
     QTest::newRow("OK") << true;
