@@ -34,6 +34,7 @@
 #include "params/ui/ParamList.h"
 #include "params/ui/ParamPrintout.h"
 #include "service/ui/FWUpdateDlg.h"
+#include "service/ui/TerminalPage.h"
 #include "service/ui/VDXPTerminal.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ErrorGuard.h"

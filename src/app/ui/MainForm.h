@@ -46,7 +46,7 @@ class TScopeCursorDlg;
 class TSaveScopeDataDlg;
 class TWebBrowserDlg;
 class TVDXPTerminal;
-class TTerminalRxNotifier;
+class TTerminalPage;
 class TFWUpdateDlg;
 enum class TGlyph;
 struct TScopePrintoutTexts;
@@ -153,10 +153,10 @@ class TVDXMainForm : public QMainWindow {
   // A connect or identify runs on the protocol component's thread; the window's controls are
   // disabled meanwhile.
   bool LinkJobRunning() const { return FLinkJobRunning; }
-  TVDXPTerminal& Terminal() { return *FVDXPTerminal; }
+  TVDXPTerminal& Terminal();
   TFWUpdateDlg& FWUpdateDlg() { return *FFWUpdateDlg; }
   // The file last loaded into the terminal; empty when none.
-  const QString& TerminalFile() const { return FTerminalFile; }
+  const QString& TerminalFile() const;
   // The terminal's receive notifier is on: received bytes go to the terminal.
   bool TerminalRxEnabled() const;
   // The terminal's text as one print job.
@@ -333,11 +333,6 @@ class TVDXMainForm : public QMainWindow {
   void ReleaseTerminal();
   // The receive notifier follows the operating mode, the port and the firmware update.
   void UpdateTerminalRx();
-  void ClearTerminalActExecute();
-  void OpenTerminalActExecute();
-  void SaveTerminalActExecute();
-  void SaveTerminalAs();
-  void WriteTerminalFile(const QString& FileName);
   void SetFirmwareUpdateState(bool On, bool ShowTerminal, bool StatusText);
   void MMIFWUAssClick();
   void MMIFirmwareUpdClick();
@@ -363,9 +358,7 @@ class TVDXMainForm : public QMainWindow {
   TWebBrowserDlg* FWebBrowserDlg = nullptr;
   TFWUpdateDlg* FFWUpdateDlg = nullptr;
   // The terminal on page "Terminal" and the notifier that feeds it.
-  std::unique_ptr<TVDXPTerminal> FVDXPTerminal;
-  std::unique_ptr<TTerminalRxNotifier> FTerminalRx;
-  QString FTerminalFile;
+  std::unique_ptr<TTerminalPage> FTerminalPage;
 
   TMainActions FActions;
   TToolButtons FButtons;

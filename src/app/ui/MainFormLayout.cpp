@@ -16,6 +16,7 @@
 #include "app/ui/MainForm.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
+#include "service/ui/TerminalPage.h"
 #include "widgets/DropDownComboBox.h"
 #include "widgets/ErrorGuard.h"
 #include "widgets/GettextTranslator.h"
@@ -201,6 +202,9 @@ void TVDXMainForm::ConnectHandlers() {
     connect(Action, &QAction::triggered, this,
             [this, Handler] { RunGuarded([&] { (this->*Handler)(); }); });
   };
+  auto OnDo = [this](QAction* Action, std::function<void()> Handler) {
+    connect(Action, &QAction::triggered, this, [this, Handler] { RunGuarded(Handler); });
+  };
   auto Runs = [this](QAction* Item, QAction* Action) {
     connect(Item, &QAction::triggered, Action, &QAction::trigger);
   };
@@ -213,9 +217,9 @@ void TVDXMainForm::ConnectHandlers() {
   On(A.ShowMonitorAct, &TVDXMainForm::ShowMonitorActExecute);
   On(A.ShowScopeAct, &TVDXMainForm::ShowScopeActExecute);
   connect(A.ShowTerminalAct, &QAction::triggered, this, [this] { SelectPage(mpTerminal); });
-  On(A.ClearTerminalAct, &TVDXMainForm::ClearTerminalActExecute);
-  On(A.OpenTerminalAct, &TVDXMainForm::OpenTerminalActExecute);
-  On(A.SaveTerminalAct, &TVDXMainForm::SaveTerminalActExecute);
+  OnDo(A.ClearTerminalAct, [this] { FTerminalPage->New(); });
+  OnDo(A.OpenTerminalAct, [this] { FTerminalPage->Open(); });
+  OnDo(A.SaveTerminalAct, [this] { FTerminalPage->Save(); });
   On(A.PrintAct, &TVDXMainForm::PrintActExecute);
   On(A.PasswordAct, &TVDXMainForm::PasswordActExecute);
   On(A.SettingsAct, &TVDXMainForm::SettingsActExecute);
@@ -223,7 +227,7 @@ void TVDXMainForm::ConnectHandlers() {
   Runs(M.MMINew, A.ClearTerminalAct);
   Runs(M.MMIOpen, A.OpenTerminalAct);
   Runs(M.MMISave, A.SaveTerminalAct);
-  On(M.MMISaveAs, &TVDXMainForm::SaveTerminalAs);
+  OnDo(M.MMISaveAs, [this] { FTerminalPage->SaveAs(); });
   On(M.MMILoadOfflineCmdList, &TVDXMainForm::MMILoadOfflineCmdListClick);
   On(M.MMISaveCmdList, &TVDXMainForm::MMISaveCmdListClick);
   On(M.MMIViewVDXFile, &TVDXMainForm::MMIViewVDXFileClick);

@@ -1,6 +1,5 @@
 // The terminal page and the firmware update as the main window drives them: the terminal
-// view and its receive notifier, the terminal's files, clipboard and printout, the firmware
-// update dialog and the classic update through the terminal.
+// page's controller, the firmware update dialog and the classic update through the terminal.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -14,9 +13,8 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
 #include "comm/SRecordImage.h"
-#include "service/RtfCodec.h"
 #include "service/ui/FWUpdateDlg.h"
-#include "service/ui/VDXPTerminal.h"
+#include "service/ui/TerminalPage.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ErrorGuard.h"
 #include "widgets/FileDialogs.h"
@@ -26,88 +24,27 @@ namespace vdx::ui {
 
 namespace {
 
-const QStringList kTerminalFilters = {QStringLiteral("Terminalfenster (*.rtf)")};
 const QStringList kFirmwareFilters = {QStringLiteral("Firmware - Files (*.s19)"),
                                       QStringLiteral("All (*.*)")};
 
 }  // namespace
 
 void TVDXMainForm::SetupTerminal() {
-  FVDXPTerminal = std::make_unique<TVDXPTerminal>();
-  FVDXPTerminal->SetTerminalEditor(FPages.VDXTermEditor);
-  FModProt->SetTerminal(FVDXPTerminal.get());
-  FTerminalRx = std::make_unique<TTerminalRxNotifier>(*FModProt);
+  FTerminalPage = std::make_unique<TTerminalPage>(*FModProt, FPages.VDXTermEditor, this,
+                                                  [this] { return FileDialogFolder(); });
 }
 
-void TVDXMainForm::ReleaseTerminal() {
-  FTerminalRx.reset();
-  FModProt->SetTerminal(nullptr);
-  FVDXPTerminal.reset();
-}
+void TVDXMainForm::ReleaseTerminal() { FTerminalPage.reset(); }
 
-void TVDXMainForm::UpdateTerminalRx() { FTerminalRx->Update(); }
+TVDXPTerminal& TVDXMainForm::Terminal() { return FTerminalPage->Terminal(); }
 
-bool TVDXMainForm::TerminalRxEnabled() const { return FTerminalRx->Enabled(); }
+const QString& TVDXMainForm::TerminalFile() const { return FTerminalPage->File(); }
 
-void TVDXMainForm::ClearTerminalActExecute() {
-  FTerminalFile.clear();
-  FPages.VDXTermEditor->clear();
-}
+void TVDXMainForm::UpdateTerminalRx() { FTerminalPage->UpdateReceiving(); }
 
-void TVDXMainForm::OpenTerminalActExecute() {
-  TFileDialogRequest Request;
-  Request.Kind = TFileDialogRequest::fdOpen;
-  Request.Directory = FileDialogFolder();
-  Request.Filters = kTerminalFilters;
-  const QString FileName = AskFileName(Request, this);
-  if (FileName.isEmpty()) return;
-  FTerminalFile = FileName;
-  FPages.VDXTermEditor->clear();
-  std::string Text, Error;
-  bool Loaded;
-  {
-    TBusyCursor Busy;
-    Loaded = LoadTerminalFile(FileName.toStdString(), Text, Error);
-  }
-  if (!Loaded) {
-    ShowMessage(TMessageKind::Error, QString::fromStdString(Error));
-    return;
-  }
-  FPages.VDXTermEditor->setPlainText(QString::fromLatin1(Text));
-  FPages.VDXTermEditor->moveCursor(QTextCursor::End);
-}
+bool TVDXMainForm::TerminalRxEnabled() const { return FTerminalPage->Receiving(); }
 
-void TVDXMainForm::SaveTerminalActExecute() {
-  if (FTerminalFile.isEmpty())
-    SaveTerminalAs();
-  else
-    WriteTerminalFile(FTerminalFile);
-}
-
-void TVDXMainForm::SaveTerminalAs() {
-  TFileDialogRequest Request;
-  Request.Kind = TFileDialogRequest::fdSave;
-  Request.Directory = FileDialogFolder();
-  Request.Filters = kTerminalFilters;
-  Request.DefaultSuffix = QStringLiteral("rtf");
-  Request.ConfirmOverwrite = true;
-  const QString FileName = AskFileName(Request, this);
-  if (!FileName.isEmpty()) WriteTerminalFile(FileName);
-}
-
-void TVDXMainForm::WriteTerminalFile(const QString& FileName) {
-  std::string Error;
-  bool Saved;
-  {
-    TBusyCursor Busy;
-    // The editor holds 8-bit text with one LF per line end, as the files keep it.
-    Saved = SaveTerminalFile(FileName.toStdString(),
-                             FPages.VDXTermEditor->toPlainText().toLatin1().toStdString(), Error);
-  }
-  if (!Saved) ShowMessage(TMessageKind::Error, QString::fromStdString(Error));
-}
-
-bool TVDXMainForm::PrintTerminal(QPrinter& Printer) { return FVDXPTerminal->Print(Printer); }
+bool TVDXMainForm::PrintTerminal(QPrinter& Printer) { return FTerminalPage->Print(Printer); }
 
 void TVDXMainForm::SetFirmwareUpdateState(bool On, bool ShowTerminal, bool StatusText) {
   FButtons.SBtnConnect->setEnabled(!On);
@@ -136,7 +73,7 @@ void TVDXMainForm::MMIFWUAssClick() {
   SetFirmwareUpdateState(true, false, false);
   FFWUpdateDlg->SetToolFolder(FileDialogFolder());
   // The bootloader dialogue owns every received byte while the dialog is open.
-  FTerminalRx->SetSuspended(true);
+  FTerminalPage->SetReceivingSuspended(true);
   // A restore from the parameter backup identifies the module as the Identify button does.
   bool Reidentified = false;
   FFWUpdateDlg->SetIdentifyAction([this, &Reidentified] {
@@ -146,7 +83,7 @@ void TVDXMainForm::MMIFWUAssClick() {
   const bool Shown = FFWUpdateDlg->Execute(
       FModProt.get(), QString::fromStdString(Settings.LastFirmware()), Settings.SFWUpdate());
   FFWUpdateDlg->SetIdentifyAction({});
-  FTerminalRx->SetSuspended(false);
+  FTerminalPage->SetReceivingSuspended(false);
   if (Shown)
     RunGuarded([&] { Settings.SetLastFirmware(FFWUpdateDlg->FirmwareFile().toStdString()); });
   SetFirmwareUpdateState(false, false, false);

@@ -1,15 +1,12 @@
-// The terminal page against the virtual module: what the module sends is shown line by line,
-// typed keys go to the module only on page "Terminal", and the terminal's text is saved,
-// opened and printed through real files.
+// The terminal page in the main window against the virtual module: what the module sends is
+// shown line by line, typed keys go to the module only on page "Terminal", and the window's
+// file actions reach the page.
 #include <QClipboard>
 #include <QFile>
-#include <QPdfDocument>
-#include <QPrinter>
 #include <QTextEdit>
 #include <QtTest>
 
 #include "MainWindowFixture.h"
-#include "TestPaths.h"
 #include "service/ui/VDXPTerminal.h"
 
 using namespace vdx;
@@ -178,59 +175,6 @@ class TerminalTest : public QObject {
     B.Form->Actions().SaveTerminalAct->trigger();  // cancelled dialog
     QCOMPARE(Dialogs.Requests.size(), size_t(3));
     QVERIFY(B.Messages.Entries.empty());
-  }
-
-  // A document from a common word processor: tables, info and generator skipped, escapes
-  // and special characters taken.
-  void opensWordProcessorRtf() {
-    TMainWindowFixture B;
-    TFileDialogLog Dialogs;
-    Dialogs.Answers = {QString::fromStdString(TestDataDir() + "/terminal/wordprocessor.rtf")};
-    B.Form->Actions().OpenTerminalAct->trigger();
-    // The editor's plain text turns the non-breaking space into a blank.
-    QCOMPARE(Editor(B)->toPlainText(), QStringLiteral("ID\nKV20DEMO 3.6 ? 20°C\n>\tdone\nnext\n"));
-    QVERIFY(B.Messages.Entries.empty());
-  }
-
-  // Errors of loading and saving are shown with their text; a failed load leaves the editor
-  // empty and keeps the name, a failed save leaves the text.
-  void fileErrorsAreShown() {
-    TMainWindowFixture B;
-    TFileDialogLog Dialogs;
-    Editor(B)->setPlainText(QStringLiteral("keep"));
-    const QString Missing = QStringLiteral("/nonexistent-folder/log.rtf");
-    Dialogs.Answers = {Missing};
-    B.Form->Actions().SaveTerminalAct->trigger();
-    QCOMPARE(B.Messages.Entries.size(), size_t(1));
-    QCOMPARE(B.Messages.Entries[0].Kind, ui::TMessageKind::Error);
-    QVERIFY2(!B.Messages.Entries[0].Text.isEmpty(), "the error's text");
-    QCOMPARE(Editor(B)->toPlainText(), QStringLiteral("keep"));
-
-    Dialogs.Answers = {Missing};
-    B.Form->Actions().OpenTerminalAct->trigger();
-    QCOMPARE(B.Messages.Entries.size(), size_t(2));
-    QVERIFY(B.Messages.Entries[1].Text.size() > 0);
-    QVERIFY(Editor(B)->toPlainText().isEmpty());
-    QCOMPARE(B.Form->TerminalFile(), Missing);
-  }
-
-  // The printout is one job titled "VDXTOOL" holding the terminal's lines.
-  void printsToPdf() {
-    TMainWindowFixture B;
-    QTemporaryDir Dir;
-    Editor(B)->setPlainText(QStringLiteral("ID\nKV20DEMO 3.6\n>"));
-    QPrinter Printer(QPrinter::HighResolution);
-    Printer.setOutputFormat(QPrinter::PdfFormat);
-    Printer.setOutputFileName(Dir.filePath(QStringLiteral("terminal.pdf")));
-    QVERIFY(B.Form->PrintTerminal(Printer));
-    QPdfDocument Doc;
-    QCOMPARE(Doc.load(Dir.filePath(QStringLiteral("terminal.pdf"))), QPdfDocument::Error::None);
-    QCOMPARE(Doc.pageCount(), 1);
-    QCOMPARE(Doc.metaData(QPdfDocument::MetaDataField::Title).toString(),
-             QStringLiteral("VDXTOOL"));
-    const QString Text = Doc.getAllText(0).text();
-    QVERIFY2(Text.contains(QStringLiteral("KV20DEMO 3.6")) && Text.contains(QLatin1Char('>')),
-             qPrintable(Text));
   }
 };
 
