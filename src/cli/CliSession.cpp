@@ -145,7 +145,8 @@ int TCliSession::IdentifyConnected() {
       PrintError("the link was lost during the identification");
       break;
     case lfNoAnswer:
-      PrintError("the module did not answer the identification");
+      PrintError("the module did not answer the identification at " +
+                 std::to_string(BaudrateBps(FProt.BaudRate())) + " bit/s");
       break;
     case lfBootloader:
       PrintError(

@@ -44,6 +44,16 @@ TEST_F(VdxctlTest, PortsThatDoNotExistAreToldInWords) {
   EXPECT_EQ(R.Err, "vdxctl: /dev/vdx-no-such-port existiert nicht (ausgesteckt?)\n");
 }
 
+// At a fixed rate the module is asked at that rate only, and the failure names it.
+TEST_F(VdxctlTest, NoAnswerAtAFixedRateNamesTheRate) {
+  sim::TSimOptions Options;
+  Options.BaudRate = 19200;
+  Module(Options);
+  const TRun R = Run("--baud 9600" + Port() + "identify");
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(R.Err, "vdxctl: the module did not answer the identification at 9600 bit/s\n");
+}
+
 TEST_F(VdxctlTest, IdentifyPrintsTheModuleAsJson) {
   sim::TModuleSim& M = Module();
   const TRun R = Run("--json --baud 9600" + Port() + "identify");
