@@ -33,6 +33,7 @@
 #include "live/ui/VDXScope.h"
 #include "params/ui/ParamList.h"
 #include "params/ui/ParamPrintout.h"
+#include "params/ui/ParameterFileActions.h"
 #include "service/ui/FWUpdateDlg.h"
 #include "service/ui/TerminalPage.h"
 #include "service/ui/VDXPTerminal.h"
@@ -115,6 +116,11 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
   FWebBrowserDlg = new TWebBrowserDlg(this);
   FFWUpdateDlg = new TFWUpdateDlg(this);
   SetupTerminal();
+  FParamFileActions = std::make_unique<TParameterFileActions>(
+      *FParamFiles, TParameterFileActions::TContext{
+                        this, [this] { return ParaFileFolder(); },
+                        [this](const QString& FileName) { StoreParaFileFolder(FileName); },
+                        [this](const QString& Text) { FStatus->ShowMessage(Text); }});
 
   qApp->installEventFilter(this);
 }
@@ -126,6 +132,7 @@ TVDXMainForm::~TVDXMainForm() {
   // Its threads waiting for the GUI thread are let go without their work.
   ReleaseTerminal();
   FGuiRunner->Close();
+  FParamFileActions.reset();
   FParamFiles.reset();
   FModProt.reset();
   SetMainThreadRunner({});

@@ -47,6 +47,7 @@ class TSaveScopeDataDlg;
 class TWebBrowserDlg;
 class TVDXPTerminal;
 class TTerminalPage;
+class TParameterFileActions;
 class TFWUpdateDlg;
 enum class TGlyph;
 struct TScopePrintoutTexts;
@@ -296,10 +297,7 @@ class TVDXMainForm : public QMainWindow {
   void BtnSaveClick();
   void BtnDefaultClick();
   void BtnLoadBackClick();
-  void BBtnUploadClick();
-  void BBtnDownloadClick();
   void MMILoadOfflineCmdListClick();
-  void MMISaveCmdListClick();
   void MMIViewVDXFileClick();
   void VDXModProtInfoMsg(TVDXCommProtMsgKind MsgKind, int& Result);
   void VDXModProtModIdSelRequest(const std::vector<std::string>& IdList, int& SelIdx);
@@ -310,7 +308,6 @@ class TVDXMainForm : public QMainWindow {
   void VDXModProtParameterWritten(const TModCtrlCommand& Cmd, const TParameterWrite& Result);
   // A parameter file export that failed says why in the status bar (the user's Cancel of the
   // overwrite question says nothing).
-  void ShowNotSaved();
   // Runs a module command (save, default, loadback) with the busy cursor and tells its
   // result in a box; a failure on a closed port is also named in the status bar.
   void RunModuleCommand(const std::function<bool()>& Command, const QString& Done,
@@ -321,7 +318,6 @@ class TVDXMainForm : public QMainWindow {
   // Starting folder of the parameter file dialogs, and remembering the last one used.
   QString ParaFileFolder() const;
   // A dialog for a ".par" or ".vdx" parameter file in that folder, ".vdx" preselected.
-  TFileDialogRequest ParaFileRequest(TFileDialogRequest::TKind Kind) const;
   void StoreParaFileFolder(const QString& FileName);
 
   // --- Comparing the module's parameters with a file (MainFormCompare.cpp)
@@ -346,6 +342,8 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TVDXModCommProt> FModProt;
   // The parameter files of the module on FModProt.
   std::unique_ptr<TParameterFiles> FParamFiles;
+  // The parameter page's file actions on FParamFiles.
+  std::unique_ptr<TParameterFileActions> FParamFileActions;
   // The parameter grid on page "Parameter", linked to the protocol component.
   std::unique_ptr<TVDXParamList> FParamList;
   // The monitor in the panel of page "Monitor", linked to the protocol component.
@@ -370,7 +368,6 @@ class TVDXMainForm : public QMainWindow {
   // Why the readout description file of the last failed readout was not read ("" when it was,
   // or when it is missing, which a message box tells); shown with the failure.
   std::string FReadoutFallbackProblem;
-  QString FLastDownloadFile;
   bool FFirstShow = true;
   bool FConnected = false;
   // A connect or identify job runs; the window closes once it ended when asked meanwhile.

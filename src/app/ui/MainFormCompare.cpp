@@ -9,6 +9,7 @@
 #include "params/ParameterFiles.h"
 #include "params/ui/CompareDlg.h"
 #include "params/ui/ParamList.h"
+#include "params/ui/ParameterFileActions.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/MessageService.h"
@@ -20,7 +21,8 @@ void TVDXMainForm::MMICompareFileClick() {
     ShowMessage(TMessageKind::Error, QString::fromLatin1(NoModuleText));
     return;
   }
-  const QString FileName = AskFileName(ParaFileRequest(TFileDialogRequest::fdOpen), this);
+  const QString FileName =
+      AskFileName(FParamFileActions->ParaFileRequest(TFileDialogRequest::fdOpen), this);
   if (FileName.isEmpty()) return;
   StoreParaFileFolder(FileName);
 

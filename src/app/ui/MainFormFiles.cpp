@@ -17,6 +17,7 @@
 #include "base/TextUtil.h"
 #include "params/ReadoutDescriptionFile.h"
 #include "params/ui/ParamList.h"
+#include "params/ui/ParameterFileActions.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/GettextTranslator.h"
@@ -26,22 +27,7 @@ namespace vdx::ui {
 
 namespace {
 
-const QStringList kOfflineFilters = {QStringLiteral("Offline Modulparameter (*.vdx)")};
 const QStringList kViewerFilters = {QStringLiteral("VDX Modulparameter (*.vdx)")};
-
-enum TParaFileKind { pfOther, pfPar, pfVdx };
-
-// The extension decides the format, compared exactly.
-TParaFileKind ParaFileKind(const QString& FileName) {
-  const QString Suffix = QFileInfo(FileName).suffix();
-  if (Suffix == QLatin1String("par")) return pfPar;
-  if (Suffix == QLatin1String("vdx")) return pfVdx;
-  return pfOther;
-}
-
-std::string NativeName(const QString& FileName) {
-  return QFile::encodeName(FileName).toStdString();
-}
 
 // A question raised while an operation shows the busy cursor gets the normal cursor.
 QMessageBox::StandardButton Ask(TMessageKind Kind, const QString& Text,
@@ -51,11 +37,6 @@ QMessageBox::StandardButton Ask(TMessageKind Kind, const QString& Text,
   const QMessageBox::StandardButton Answer = ShowMessage(Kind, Text, Buttons);
   if (Busy) QApplication::restoreOverrideCursor();
   return Answer;
-}
-
-void ShowDataSaved(const QString& FileName) {
-  ShowMessage(TMessageKind::Information,
-              QString::fromStdString(DataSavedText(FileName.toStdString())));
 }
 
 }  // namespace
@@ -75,17 +56,6 @@ QString TVDXMainForm::ParaFileFolder() const {
       Stored != QString::fromStdString(TToolSettings::ToolFolder()))
     return Stored;
   return FileDialogFolder();
-}
-
-TFileDialogRequest TVDXMainForm::ParaFileRequest(TFileDialogRequest::TKind Kind) const {
-  TFileDialogRequest Request;
-  Request.Kind = Kind;
-  Request.Directory = ParaFileFolder();
-  Request.Filters = {QStringLiteral("Modulparameter *.par (old) (*.par)"),
-                     QStringLiteral("Modulparameter *.vdx (new) (*.vdx)")};
-  Request.SelectedFilter = 1;
-  Request.DefaultSuffix = QStringLiteral("vdx");
-  return Request;
 }
 
 void TVDXMainForm::StoreParaFileFolder(const QString& FileName) {
@@ -131,89 +101,10 @@ void TVDXMainForm::BtnLoadBackClick() {
   });
 }
 
-void TVDXMainForm::BBtnUploadClick() {
-  // Data that would be refused are refused before a file name is asked for.
-  if (!FParamFiles->DataComplete()) {
-    ShowNotSaved();
-    return;
-  }
-  const QString FileName = AskFileName(ParaFileRequest(TFileDialogRequest::fdSave), this);
-  if (FileName.isEmpty()) return;
-  const TParaFileKind Kind = ParaFileKind(FileName);
-  if (Kind == pfOther) return;
-  bool Saved;
-  {
-    TBusyCursor Busy;
-    Saved = Kind == pfPar ? FParamFiles->ExportParFile(NativeName(FileName))
-                          : FParamFiles->ExportVdxFile(NativeName(FileName));
-  }
-  if (!Saved) {
-    ShowNotSaved();
-    return;
-  }
-  StoreParaFileFolder(FileName);
-  ShowDataSaved(FileName);
-}
-
-void TVDXMainForm::BBtnDownloadClick() {
-  TFileDialogRequest Request = ParaFileRequest(TFileDialogRequest::fdOpen);
-  Request.SelectFile = FLastDownloadFile;
-  const QString FileName = AskFileName(Request, this);
-  if (FileName.isEmpty()) return;
-  FLastDownloadFile = FileName;
-  const TParaFileKind Kind = ParaFileKind(FileName);
-  if (Kind == pfOther) {
-    StoreParaFileFolder(FileName);
-    return;
-  }
-  const bool Par = Kind == pfPar;
-  TImportResult Result;
-  {
-    TBusyCursor Busy;
-    Result = Par ? FParamFiles->ImportParFile(NativeName(FileName), false)
-                 : FParamFiles->ImportVdxFile(NativeName(FileName));
-  }
-  // A legacy file of another module type is loaded when the user wants it all the same.
-  if (Par && Result == irOtherModule &&
-      ShowMessage(
-          TMessageKind::Warning,
-          QString::fromStdString(std::string(FileNotCompatibleText) + " Do you want to load it?"),
-          TMessageButtons::YesNo) == QMessageBox::Yes) {
-    TBusyCursor Busy;
-    Result = FParamFiles->ImportParFile(NativeName(FileName), true);
-  }
-  if (Result != irDone && !(Par && Result == irOtherModule))
-    ShowMessage(Result == irOtherModule ? TMessageKind::Warning : TMessageKind::Error,
-                QString::fromStdString(ImportResultText(Result, Par)));
-  // Values the module refused or did not take are said: an import is never shown as complete
-  // when it was not.
-  const std::vector<std::string> Undone = FParamFiles->ImportReport().ProblemLines();
-  if (!Undone.empty())
-    ShowMessage(TMessageKind::Error, QString::fromLatin1(JoinTexts(Undone, "\n")));
-  StoreParaFileFolder(FileName);
-}
-
-void TVDXMainForm::ShowNotSaved() {
-  // The core's reasons are English; those of its own words have a translation.
-  const std::string& Reason = FParamFiles->FileError();
-  if (!Reason.empty())
-    FStatus->ShowMessage(ToolText("Not saved: %1").arg(ToolText(Reason.c_str())));
-}
-
 void TVDXMainForm::MMILoadOfflineCmdListClick() {
-  TFileDialogRequest Request;
-  Request.Kind = TFileDialogRequest::fdOpen;
-  Request.Directory = ParaFileFolder();
-  Request.Filters = kOfflineFilters;
-  Request.DefaultSuffix = QStringLiteral("vdx");
-  const QString FileName = AskFileName(Request, this);
-  if (FileName.isEmpty()) return;
-  bool Loaded;
-  {
-    TBusyCursor Busy;
-    Loaded = FParamFiles->LoadOfflineCmdList(NativeName(FileName));
-  }
-  if (Loaded) {
+  const TParameterFileActions::TOfflineLoad Load = FParamFileActions->LoadOffline();
+  if (Load == TParameterFileActions::TOfflineLoad::Cancelled) return;
+  if (Load == TParameterFileActions::TOfflineLoad::Loaded) {
     FStatus->SetText(spModuleId, QString::fromLatin1(FModProt->ModuleId()));
     FButtons.SBtnMonitor->setEnabled(true);
     FButtons.SBtnScope->setEnabled(true);
@@ -221,33 +112,7 @@ void TVDXMainForm::MMILoadOfflineCmdListClick() {
   } else {
     FStatus->SetText(spModuleId, QString());
   }
-  StoreParaFileFolder(FileName);
   UpdateFileMenu();
-}
-
-void TVDXMainForm::MMISaveCmdListClick() {
-  if (!FParamFiles->DataComplete()) {
-    ShowNotSaved();
-    return;
-  }
-  TFileDialogRequest Request;
-  Request.Kind = TFileDialogRequest::fdSave;
-  Request.Directory = ParaFileFolder();
-  Request.Filters = kOfflineFilters;
-  Request.DefaultSuffix = QStringLiteral("vdx");
-  const QString FileName = AskFileName(Request, this);
-  if (FileName.isEmpty()) return;
-  bool Saved;
-  {
-    TBusyCursor Busy;
-    Saved = FParamFiles->ExportVdxFile(NativeName(FileName));
-  }
-  if (!Saved) {
-    ShowNotSaved();
-    return;
-  }
-  StoreParaFileFolder(FileName);
-  ShowDataSaved(FileName);
 }
 
 void TVDXMainForm::MMIViewVDXFileClick() {

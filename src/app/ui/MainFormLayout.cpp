@@ -16,6 +16,7 @@
 #include "app/ui/MainForm.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
+#include "params/ui/ParameterFileActions.h"
 #include "service/ui/TerminalPage.h"
 #include "widgets/DropDownComboBox.h"
 #include "widgets/ErrorGuard.h"
@@ -229,7 +230,7 @@ void TVDXMainForm::ConnectHandlers() {
   Runs(M.MMISave, A.SaveTerminalAct);
   OnDo(M.MMISaveAs, [this] { FTerminalPage->SaveAs(); });
   On(M.MMILoadOfflineCmdList, &TVDXMainForm::MMILoadOfflineCmdListClick);
-  On(M.MMISaveCmdList, &TVDXMainForm::MMISaveCmdListClick);
+  OnDo(M.MMISaveCmdList, [this] { FParamFileActions->SaveOffline(); });
   On(M.MMIViewVDXFile, &TVDXMainForm::MMIViewVDXFileClick);
   On(M.MMICompareFile, &TVDXMainForm::MMICompareFileClick);
   Runs(M.MMIPrint, A.PrintAct);
@@ -255,8 +256,8 @@ void TVDXMainForm::ConnectHandlers() {
   On(M.MMIModuleSave, &TVDXMainForm::BtnSaveClick);
   On(M.MMIModuleDefault, &TVDXMainForm::BtnDefaultClick);
   On(M.MMIModuleLoadBack, &TVDXMainForm::BtnLoadBackClick);
-  On(M.MMIUpload, &TVDXMainForm::BBtnUploadClick);
-  On(M.MMIDownload, &TVDXMainForm::BBtnDownloadClick);
+  OnDo(M.MMIUpload, [this] { FParamFileActions->Export(); });
+  OnDo(M.MMIDownload, [this] { FParamFileActions->Import(); });
   // Both pages' buttons run the menu's items.
   for (const TModuleCommandButtons& C : FPages.Commands) {
     const std::pair<QPushButton*, QAction*> Runs[] = {{C.BtnSave, M.MMIModuleSave},
