@@ -45,6 +45,15 @@ TFileDialogRequest TParameterFileActions::ParaFileRequest(TFileDialogRequest::TK
   return Request;
 }
 
+TFileDialogRequest TParameterFileActions::OfflineRequest(TFileDialogRequest::TKind Kind) const {
+  TFileDialogRequest Request;
+  Request.Kind = Kind;
+  Request.Directory = FContext.Folder();
+  Request.Filters = kOfflineFilters;
+  Request.DefaultSuffix = QStringLiteral("vdx");
+  return Request;
+}
+
 void TParameterFileActions::Export() {
   if (!ReadyToSave()) return;
   const QString FileName =
@@ -59,12 +68,8 @@ void TParameterFileActions::Export() {
 
 void TParameterFileActions::SaveOffline() {
   if (!ReadyToSave()) return;
-  TFileDialogRequest Request;
-  Request.Kind = TFileDialogRequest::fdSave;
-  Request.Directory = FContext.Folder();
-  Request.Filters = kOfflineFilters;
-  Request.DefaultSuffix = QStringLiteral("vdx");
-  const QString FileName = AskFileName(Request, FContext.DialogParent);
+  const QString FileName =
+      AskFileName(OfflineRequest(TFileDialogRequest::fdSave), FContext.DialogParent);
   if (FileName.isEmpty()) return;
   SaveTo(FileName, [this](const std::string& Name) { return FFiles.ExportVdxFile(Name); });
 }
@@ -137,12 +142,8 @@ void TParameterFileActions::Import() {
 }
 
 TParameterFileActions::TOfflineLoad TParameterFileActions::LoadOffline() {
-  TFileDialogRequest Request;
-  Request.Kind = TFileDialogRequest::fdOpen;
-  Request.Directory = FContext.Folder();
-  Request.Filters = kOfflineFilters;
-  Request.DefaultSuffix = QStringLiteral("vdx");
-  const QString FileName = AskFileName(Request, FContext.DialogParent);
+  const QString FileName =
+      AskFileName(OfflineRequest(TFileDialogRequest::fdOpen), FContext.DialogParent);
   if (FileName.isEmpty()) return TOfflineLoad::Cancelled;
   bool Loaded;
   {

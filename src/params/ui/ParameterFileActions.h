@@ -44,6 +44,8 @@ class TParameterFileActions {
   void SaveOffline();
 
  private:
+  // A file dialog for a command list file worked on offline.
+  TFileDialogRequest OfflineRequest(TFileDialogRequest::TKind Kind) const;
   // False, with the reason in the status bar, when the data are not to be saved.
   bool ReadyToSave();
   // Saves with Save under the busy cursor and tells the result.
