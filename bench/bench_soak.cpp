@@ -34,10 +34,10 @@
 #include "BenchStats.h"
 #include "WindowBench.h"
 #include "app/ui/MainForm.h"
+#include "base/ui/DropDownComboBox.h"
+#include "base/ui/MessageService.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/DropDownComboBox.h"
-#include "widgets/MessageService.h"
 
 using namespace vdx;
 using vdx::bench::Percentile;

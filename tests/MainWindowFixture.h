@@ -11,8 +11,8 @@
 
 #include "UiFixture.h"
 #include "app/ui/MainForm.h"
+#include "base/ui/DropDownComboBox.h"
 #include "live/ui/ScopeControls.h"
-#include "widgets/DropDownComboBox.h"
 
 namespace vdx::testing {
 

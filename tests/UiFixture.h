@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/ApplIni.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/MessageService.h"
 #include "comm/SerialPortList.h"
 #include "sim/ModuleSim.h"
-#include "widgets/FileDialogs.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::testing {
 

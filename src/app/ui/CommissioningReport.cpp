@@ -11,12 +11,12 @@
 #include <QStringList>
 #include <vector>
 
+#include "base/ui/NamedLed.h"
 #include "comm/ModCommandLists.h"
 #include "live/ui/VDXScope.h"
 #include "params/ParamPrintoutPages.h"
 #include "params/ui/ParamListEditDlgCurvePlot.h"
 #include "params/ui/ParamPrintout.h"
-#include "widgets/NamedLed.h"
 
 namespace vdx::ui {
 

@@ -28,6 +28,10 @@
 #include "app/ui/PortBoxItems.h"
 #include "base/ColumnText.h"
 #include "base/IntegerText.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/ErrorGuard.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/MessageService.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
 #include "live/ui/VDXScope.h"
@@ -37,10 +41,6 @@
 #include "service/ui/FWUpdateDlg.h"
 #include "service/ui/TerminalPage.h"
 #include "service/ui/VDXPTerminal.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/ErrorGuard.h"
-#include "widgets/GettextTranslator.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

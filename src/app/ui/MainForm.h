@@ -17,12 +17,12 @@
 #include "app/ApplIni.h"
 #include "app/ui/MainPages.h"
 #include "app/ui/StatusPanels.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/GuiThreadRunner.h"
 #include "comm/ModCommProt.h"
 #include "live/ScopeCursors.h"
 #include "live/ScopeRecorder.h"
 #include "params/ParameterFiles.h"
-#include "widgets/FileDialogs.h"
-#include "widgets/GuiThreadRunner.h"
 
 class QAction;
 class QComboBox;

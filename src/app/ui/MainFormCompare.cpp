@@ -6,13 +6,13 @@
 #include "app/ToolSettings.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/MessageService.h"
 #include "params/ParameterFiles.h"
 #include "params/ui/CompareDlg.h"
 #include "params/ui/ParamList.h"
 #include "params/ui/ParameterFileActions.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/FileDialogs.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -15,13 +15,13 @@
 #include "app/ui/ModulIdSelDlg.h"
 #include "app/ui/OptionsDlg.h"
 #include "base/TextUtil.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/MessageService.h"
 #include "params/ReadoutDescriptionFile.h"
 #include "params/ui/ParamList.h"
 #include "params/ui/ParameterFileActions.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/FileDialogs.h"
-#include "widgets/GettextTranslator.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -14,14 +14,14 @@
 #include <functional>
 
 #include "app/ui/MainForm.h"
+#include "base/ui/DropDownComboBox.h"
+#include "base/ui/ErrorGuard.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/Glyphs.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
 #include "params/ui/ParameterFileActions.h"
 #include "service/ui/TerminalPage.h"
-#include "widgets/DropDownComboBox.h"
-#include "widgets/ErrorGuard.h"
-#include "widgets/GettextTranslator.h"
-#include "widgets/Glyphs.h"
 
 namespace vdx::ui {
 

@@ -18,14 +18,14 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PortBoxItems.h"
 #include "base/IntegerText.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/ErrorGuard.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/Glyphs.h"
+#include "base/ui/MessageService.h"
 #include "comm/SerialPortList.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/ErrorGuard.h"
-#include "widgets/GettextTranslator.h"
-#include "widgets/Glyphs.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -6,10 +6,10 @@
 #include "app/ui/CommissioningReport.h"
 #include "app/ui/DocumentViewer.h"
 #include "app/ui/MainForm.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/MessageService.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/FileDialogs.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -16,16 +16,16 @@
 #include "app/ToolSettings.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/ColorPicker.h"
+#include "base/ui/DropDownComboBox.h"
+#include "base/ui/ErrorGuard.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/MessageService.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/ScopeCursorDlg.h"
 #include "live/ui/ScopePrintout.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/ColorPicker.h"
-#include "widgets/DropDownComboBox.h"
-#include "widgets/ErrorGuard.h"
-#include "widgets/GettextTranslator.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

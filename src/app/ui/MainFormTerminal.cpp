@@ -12,13 +12,13 @@
 #include "app/ToolSettings.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/ErrorGuard.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/MessageService.h"
 #include "comm/SRecordImage.h"
 #include "service/ui/FWUpdateDlg.h"
 #include "service/ui/TerminalPage.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/ErrorGuard.h"
-#include "widgets/FileDialogs.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

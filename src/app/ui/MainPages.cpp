@@ -9,8 +9,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "base/ui/Glyphs.h"
 #include "live/ui/RemoteCtrlPanel.h"
-#include "widgets/Glyphs.h"
 
 namespace vdx::ui {
 

@@ -18,8 +18,8 @@
 
 #include "app/ui/PortBoxItems.h"
 #include "base/IntegerText.h"
-#include "widgets/ColorPicker.h"
-#include "widgets/RadioGroup.h"
+#include "base/ui/ColorPicker.h"
+#include "base/ui/RadioGroup.h"
 
 namespace vdx::ui {
 

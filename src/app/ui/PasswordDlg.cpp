@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/MessageService.h"
+#include "base/ui/MessageService.h"
 
 namespace vdx::ui {
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/GettextTranslator.h"
+#include "base/ui/GettextTranslator.h"
 
 namespace vdx::ui {
 

@@ -20,9 +20,9 @@
 #include "app/ui/DemoModule.h"
 #include "app/ui/MainForm.h"
 #include "base/ExecutableDir.h"
+#include "base/ui/GettextTranslator.h"
 #include "comm/ComPort.h"
 #include "comm/SerialPortList.h"
-#include "widgets/GettextTranslator.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/ui/DropDownComboBox.h"
 #include "comm/ModCommandLists.h"
 #include "live/ui/MonitorInfoPanel.h"
-#include "widgets/DropDownComboBox.h"
 
 namespace vdx::ui {
 

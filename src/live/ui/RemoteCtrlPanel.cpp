@@ -10,12 +10,12 @@
 #include <algorithm>
 
 #include "base/IntegerText.h"
+#include "base/ui/ErrorGuard.h"
+#include "base/ui/MessageService.h"
+#include "base/ui/NamedLed.h"
 #include "comm/ModCommProt.h"
 #include "live/ui/LabeledEdit.h"
 #include "live/ui/TrackBar.h"
-#include "widgets/ErrorGuard.h"
-#include "widgets/MessageService.h"
-#include "widgets/NamedLed.h"
 
 namespace vdx::ui {
 

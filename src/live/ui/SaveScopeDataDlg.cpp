@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "widgets/FileDialogs.h"
-#include "widgets/GettextTranslator.h"
-#include "widgets/Glyphs.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/Glyphs.h"
 
 namespace vdx::ui {
 

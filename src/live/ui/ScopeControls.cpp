@@ -11,9 +11,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "base/ui/DropDownComboBox.h"
+#include "base/ui/GettextTranslator.h"
 #include "live/ui/ScopeColumn.h"
-#include "widgets/DropDownComboBox.h"
-#include "widgets/GettextTranslator.h"
 
 namespace vdx::ui {
 

@@ -4,8 +4,8 @@
 #include <QRect>
 #include <algorithm>
 
+#include "base/ui/ColorPicker.h"
 #include "live/ScopeModel.h"
-#include "widgets/ColorPicker.h"
 
 namespace vdx::ui {
 

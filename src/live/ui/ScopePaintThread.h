@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "base/ToolColor.h"
+#include "base/ui/GuiThreadRunner.h"
 #include "comm/BaseThread.h"
-#include "widgets/GuiThreadRunner.h"
 
 namespace vdx {
 class TVDXScopeModel;

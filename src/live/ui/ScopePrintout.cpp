@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "base/ui/ColorPicker.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/ColorPicker.h"
 
 namespace vdx::ui {
 

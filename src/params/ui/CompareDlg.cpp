@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "base/ui/BusyCursor.h"
+#include "base/ui/MessageService.h"
 #include "comm/ModCommProt.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

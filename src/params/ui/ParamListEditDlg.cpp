@@ -11,12 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "base/ui/MessageService.h"
 #include "comm/ModCommands.h"
 #include "params/ui/ParamListEditDlgCurve.h"
 #include "params/ui/ParamListEditDlgCurvePlot.h"
 #include "params/ui/ParamListEditDlgNumber.h"
 #include "params/ui/ParamListEditDlgPages.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/ui/RadioGroup.h"
 #include "comm/ModCommands.h"
 #include "params/ui/ParamListEditDlgNumber.h"
-#include "widgets/RadioGroup.h"
 
 namespace vdx::ui {
 

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 
 #include "base/TextUtil.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/MessageService.h"
 #include "params/ParameterFiles.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/GettextTranslator.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "widgets/FileDialogs.h"
+#include "base/ui/FileDialogs.h"
 
 class QWidget;
 

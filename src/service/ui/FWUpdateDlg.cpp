@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 #include "base/AppDataFolder.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/MessageService.h"
 #include "comm/ModCommProt.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/FileDialogs.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

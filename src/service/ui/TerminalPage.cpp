@@ -3,12 +3,12 @@
 #include <QStringList>
 #include <QTextEdit>
 
+#include "base/ui/BusyCursor.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/MessageService.h"
 #include "comm/ModCommProt.h"
 #include "service/RtfCodec.h"
 #include "service/ui/VDXPTerminal.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/FileDialogs.h"
-#include "widgets/MessageService.h"
 
 namespace vdx::ui {
 

@@ -11,8 +11,8 @@
 #include "MainWindowFixture.h"
 #include "app/ui/CommissioningReport.h"
 #include "app/ui/DocumentViewer.h"
+#include "base/ui/DropDownComboBox.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/DropDownComboBox.h"
 
 using namespace vdx;
 using namespace vdx::testing;

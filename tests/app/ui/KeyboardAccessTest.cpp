@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
-#include "widgets/DropDownComboBox.h"
+#include "base/ui/DropDownComboBox.h"
 
 using namespace vdx;
 using namespace vdx::ui;

@@ -11,9 +11,9 @@
 
 #include "MainWindowFixture.h"
 #include "TestPaths.h"
+#include "base/ui/GettextTranslator.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "params/ui/ParamList.h"
-#include "widgets/GettextTranslator.h"
 
 using namespace vdx;
 using namespace vdx::ui;

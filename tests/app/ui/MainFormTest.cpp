@@ -31,10 +31,10 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PdfFindBar.h"
+#include "base/ui/ColorPicker.h"
+#include "base/ui/RadioGroup.h"
 #include "comm/ComPort.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/ColorPicker.h"
-#include "widgets/RadioGroup.h"
 
 using namespace vdx;
 using namespace vdx::ui;

@@ -13,8 +13,8 @@
 
 #include "UiFixture.h"
 #include "app/ui/OptionsDlg.h"
-#include "widgets/ColorPicker.h"
-#include "widgets/RadioGroup.h"
+#include "base/ui/ColorPicker.h"
+#include "base/ui/RadioGroup.h"
 
 using namespace vdx;
 using namespace vdx::ui;

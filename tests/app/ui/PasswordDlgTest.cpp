@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "app/ui/PasswordDlg.h"
-#include "widgets/MessageService.h"
+#include "base/ui/MessageService.h"
 
 using namespace vdx::ui;
 

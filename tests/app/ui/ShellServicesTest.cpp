@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "TestPaths.h"
-#include "widgets/BusyCursor.h"
-#include "widgets/GettextTranslator.h"
-#include "widgets/MessageService.h"
+#include "base/ui/BusyCursor.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/MessageService.h"
 
 using namespace vdx::ui;
 

@@ -20,13 +20,13 @@
 
 #include "MainWindowFixture.h"
 #include "app/ui/StatusPanelLabel.h"
+#include "base/ui/NamedLed.h"
+#include "base/ui/RadioGroup.h"
 #include "comm/ModCommands.h"
 #include "live/ui/MonitorInfoPanel.h"
 #include "live/ui/ScopeColumn.h"
 #include "params/ui/ParamListEditDlg.h"
 #include "params/ui/ParamListEditDlgPages.h"
-#include "widgets/NamedLed.h"
-#include "widgets/RadioGroup.h"
 
 using namespace vdx;
 using namespace vdx::ui;

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "MainWindowFixture.h"
+#include "base/ui/DropDownComboBox.h"
 #include "comm/ModCommandLists.h"
 #include "comm/ProcessSamples.h"
 #include "live/ui/MonitorInfoPanel.h"
 #include "live/ui/VDXMonitor.h"
-#include "widgets/DropDownComboBox.h"
 
 using namespace vdx;
 using namespace vdx::ui;

@@ -8,11 +8,11 @@
 
 #include "MainWindowFixture.h"
 #include "base/ColumnText.h"
+#include "base/ui/NamedLed.h"
 #include "comm/ModCommProt.h"
 #include "live/ui/LabeledEdit.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/TrackBar.h"
-#include "widgets/NamedLed.h"
 
 using namespace vdx;
 using namespace vdx::ui;

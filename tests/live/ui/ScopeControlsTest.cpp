@@ -13,10 +13,10 @@
 #include "TestPaths.h"
 #include "app/ToolSettings.h"
 #include "app/ui/OptionsDlg.h"
+#include "base/ui/DropDownComboBox.h"
+#include "base/ui/GettextTranslator.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/DropDownComboBox.h"
-#include "widgets/GettextTranslator.h"
 
 using namespace vdx;
 using namespace vdx::testing;

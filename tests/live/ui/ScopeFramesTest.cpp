@@ -3,9 +3,9 @@
 // traces on the frame.
 #include <QtTest>
 
+#include "base/ui/ColorPicker.h"
 #include "comm/ProcessSamples.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/ColorPicker.h"
 
 using namespace vdx;
 using namespace vdx::ui;

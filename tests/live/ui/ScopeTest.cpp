@@ -15,12 +15,12 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "base/ui/ColorPicker.h"
+#include "base/ui/DropDownComboBox.h"
 #include "live/ScopeChannels.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/ScopeCursorDlg.h"
 #include "live/ui/VDXScope.h"
-#include "widgets/ColorPicker.h"
-#include "widgets/DropDownComboBox.h"
 
 using namespace vdx;
 using namespace vdx::testing;

@@ -15,13 +15,13 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "base/ui/RadioGroup.h"
 #include "comm/ModCommands.h"
 #include "params/ui/ParamListEditDlg.h"
 #include "params/ui/ParamListEditDlgCurve.h"
 #include "params/ui/ParamListEditDlgCurvePlot.h"
 #include "params/ui/ParamListEditDlgNumber.h"
 #include "params/ui/ParamListEditDlgPages.h"
-#include "widgets/RadioGroup.h"
 
 using namespace vdx;
 using namespace vdx::ui;

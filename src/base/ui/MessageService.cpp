@@ -1,4 +1,4 @@
-#include "widgets/MessageService.h"
+#include "base/ui/MessageService.h"
 
 #include <QApplication>
 

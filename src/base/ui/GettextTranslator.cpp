@@ -1,4 +1,4 @@
-#include "widgets/GettextTranslator.h"
+#include "base/ui/GettextTranslator.h"
 
 #include <libintl.h>
 

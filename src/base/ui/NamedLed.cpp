@@ -1,4 +1,4 @@
-#include "widgets/NamedLed.h"
+#include "base/ui/NamedLed.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "widgets/GuiThreadRunner.h"
+#include "base/ui/GuiThreadRunner.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "MainWindowFixture.h"
-#include "widgets/GuiThreadRunner.h"
+#include "base/ui/GuiThreadRunner.h"
 
 using vdx::ui::TGuiThreadRunner;
 

@@ -1,4 +1,4 @@
-#include "widgets/ColorPicker.h"
+#include "base/ui/ColorPicker.h"
 
 #include <QApplication>
 #include <QColorDialog>

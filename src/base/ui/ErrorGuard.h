@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "widgets/MessageService.h"
+#include "base/ui/MessageService.h"
 
 namespace vdx::ui {
 

@@ -1,4 +1,4 @@
-#include "widgets/FileDialogs.h"
+#include "base/ui/FileDialogs.h"
 
 #include <QFileDialog>
 

@@ -1,4 +1,4 @@
-#include "widgets/RadioGroup.h"
+#include "base/ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,4 +1,4 @@
-#include "widgets/Glyphs.h"
+#include "base/ui/Glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
