@@ -12,8 +12,9 @@ namespace vdx {
 
 class TBaseThread {
  public:
-  // Message posted by the stop request.
-  static constexpr int QuitMessage = 0x0012;
+  // Message posted by the stop request; a derived thread numbers its own from FirstOwnMessage.
+  static constexpr int QuitMessage = 0;
+  static constexpr int FirstOwnMessage = 1;
 
   TBaseThread() = default;
   virtual ~TBaseThread();

@@ -8,7 +8,8 @@
 
 namespace vdx {
 
-TVDXModCommProt::TVDXModCommProt() : FPollTimer(std::make_unique<TThreadTimer_SL>()) {
+TVDXModCommProt::TVDXModCommProt()
+    : FJobs(std::make_unique<TJobThread>()), FPollTimer(std::make_unique<TThreadTimer_SL>()) {
   FComPort.SetPort("COM1");
   FPollTimer->Synchronized = true;
   FPollTimer->SetOnTimer([this](TBaseTimerThread&) { PollMonitor(); });
@@ -17,38 +18,11 @@ TVDXModCommProt::TVDXModCommProt() : FPollTimer(std::make_unique<TThreadTimer_SL
 TVDXModCommProt::~TVDXModCommProt() {
   StopScopeSampling();
   FPollTimer.reset();
-  FreeMsgThread();
+  FJobs.reset();
   FComPort.ClosePort();
 }
 
-namespace {
-constexpr int JobMessage = 0x0401;
-}  // namespace
-
-void TVDXModCommProt::ThreadProc(TBaseThread& Thread) {
-  int Msg;
-  while (!Thread.Terminated() && Thread.WaitMessage(Msg) && Msg != TBaseThread::QuitMessage) {
-    if (Msg != JobMessage) continue;
-    std::function<void()> Job;
-    {
-      std::lock_guard Lock(FJobLock);
-      Job.swap(FJob);
-    }
-    if (Job) Job();
-    FJobRunning = false;
-  }
-}
-
-bool TVDXModCommProt::StartJob(std::function<void()> Job) {
-  if (FJobRunning.exchange(true)) return false;
-  {
-    std::lock_guard Lock(FJobLock);
-    FJob = std::move(Job);
-  }
-  if (!MsgThread().Started()) MsgThread().Start();
-  MsgThread().PostMessage(JobMessage);
-  return true;
-}
+bool TVDXModCommProt::StartJob(std::function<void()> Job) { return FJobs->Run(std::move(Job)); }
 
 bool TVDXModCommProt::CheckLink() {
   std::unique_lock Lock(FExchangeLock, std::try_to_lock);

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "comm/BaseMsgComponent.h"
 #include "comm/Baudrate.h"
 #include "comm/ComPort.h"
+#include "comm/JobThread.h"
 #include "comm/ModCommandLists.h"
 #include "comm/ModViews.h"
 #include "comm/PeriodicTimer.h"
@@ -82,10 +82,12 @@ struct TCmdUpdateInfo {
   std::vector<std::string> Values;
 };
 
-class TVDXModCommProt : public TBaseMsgComponent {
+class TVDXModCommProt {
  public:
   TVDXModCommProt();
-  ~TVDXModCommProt() override;
+  virtual ~TVDXModCommProt();
+  TVDXModCommProt(const TVDXModCommProt&) = delete;
+  TVDXModCommProt& operator=(const TVDXModCommProt&) = delete;
 
   // --- Events. Sender is this component.
   // The module's own readout failed; the handler may fill ExtCmdList with readout lines.
@@ -162,6 +164,7 @@ class TVDXModCommProt : public TBaseMsgComponent {
   TPollingStop PollingStopped() const { return FPollingStopped.load(); }
   // The serial port, for the terminal, the bootloader dialogue and wire traces.
   TComPort& ComPort() { return FComPort; }
+  const TComPort& ComPort() const { return FComPort; }
   // Keeps every other thread's exchanges off the line until the lock is released, so that a
   // sequence of exchanges stays together.
   std::unique_lock<std::recursive_mutex> HoldExchanges() {
@@ -183,11 +186,11 @@ class TVDXModCommProt : public TBaseMsgComponent {
   // exchange notices a lost link itself.
   bool CheckLink();
 
-  // --- Work off the caller's thread. Runs Job in the component's message thread; whatever the
+  // --- Work off the caller's thread. Runs Job in the component's job thread; whatever the
   // job hands to views or event handlers goes through RunInMainThread. One job at a time:
   // false (and Job is not run) while one runs.
   bool StartJob(std::function<void()> Job);
-  bool JobRunning() const { return FJobRunning.load(); }
+  bool JobRunning() const { return FJobs->Running(); }
   // Closes the link and forgets the module's data.
   void Disconnect();
   // Stores the mode and starts the monitor's polling timer in omMonitor, stops it otherwise.
@@ -323,8 +326,6 @@ class TVDXModCommProt : public TBaseMsgComponent {
   virtual bool CheckBaudrateCmd(TModBaudrate Baud);
   bool SwitchModuleBaudrate();
 
-  void ThreadProc(TBaseThread& Thread) override;
-
  private:
   // The ID text of an "ID" reply: echo, prompt and a trailing "CMD" removed, trimmed.
   static std::string IdTextOfReply(const std::string& Reply);
@@ -411,9 +412,8 @@ class TVDXModCommProt : public TBaseMsgComponent {
   std::atomic<uint32_t> FMonitorIntervalMs{0};
   std::atomic<TLinkFailure> FLastFailure{lfNone};
   bool FReadoutAnswered = true;  // whether the last "Readout" got an answer
-  std::mutex FJobLock;           // guards FJob
-  std::function<void()> FJob;
-  std::atomic<bool> FJobRunning{false};
+  // Runs connects and identifies off the GUI thread; freed before the port closes.
+  std::unique_ptr<TJobThread> FJobs;
   std::unique_ptr<TThreadTimer_SL> FPollTimer;  // created last, freed first
 };
 

@@ -16,7 +16,7 @@ namespace vdx {
 class TBaseTimerThread : public TBaseThread {
  public:
   // Message that starts a run; its interval travels beside it.
-  static constexpr int StartMessage = 0x0400;
+  static constexpr int StartMessage = FirstOwnMessage;
 
   // Tick handler; Sender is the timer thread.
   using TTimerEvent = std::function<void(TBaseTimerThread& Sender)>;

@@ -57,7 +57,7 @@ class TScopePaintThread : public TBaseThread {
   void Execute() override;
 
  private:
-  enum { EnableOnMessage = 0x401, EnableOffMessage, RepaintMessage };
+  enum { EnableOnMessage = FirstOwnMessage, EnableOffMessage, RepaintMessage };
   void DrawBackground();  // with the lock held
   // Applies an enable request; true for a repaint request.
   bool TakeMessage(int Msg);
