@@ -6,7 +6,7 @@
 #include "base/IntegerText.h"
 #include "base/TextUtil.h"
 #include "comm/SerialPortList.h"
-#include "params/ReadoutDescriptionFile.h"
+#include "params/LinkFailureText.h"
 #include "sim/ModuleSim.h"
 
 namespace vdx::cli {
@@ -38,12 +38,16 @@ std::string TCliSession::RddFolder() const {
 }
 
 void TCliSession::ReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList) {
-  if (!FProt.PortOpen()) return;  // a lost link is told as such, not as a missing file
-  const TReadoutFallback Fallback = LoadReadoutFallback(RddFolder(), ModID, ExtCmdList);
-  if (Fallback.Loaded)
-    FRddLoaded = Fallback.ModuleName + ".rdd in " + FileNameText(RddFolder());
-  else
-    FReadoutProblem = WithFileName(WithFileName(Fallback.Problem, Fallback.Path), RddFolder());
+  FFallback = RunReadoutFallback(FProt, RddFolder(), ModID, ExtCmdList);
+}
+
+void TCliSession::PrintFailure(bool Connecting) const {
+  TLinkFailureText Failure = LinkFailureText(FProt, Connecting, FFallback ? &*FFallback : nullptr,
+                                             "'vdxctl firmware FILE'");
+  if (FProt.LastFailure() == lfPortNotOpened) Failure.Argument = FPortName;
+  std::string Text = Failure.Filled();
+  if (FFallback) Text = WithFileName(WithFileName(Text, FFallback->Path), RddFolder());
+  PrintError(WithFileName(Text, FPortName));
 }
 
 int TCliSession::OpenLink() {
@@ -103,7 +107,6 @@ int TCliSession::OpenLink() {
 
 int TCliSession::Connect() {
   if (int Code = OpenLink(); Code != exDone) return Code;
-  const std::string Port = FileNameText(FPortName);
   if (FProt.Connect()) {
     // A module that does not take the rate stays at the one it was found at.
     if (FOptions.SwitchTo && FProt.BaudRate() != *FOptions.SwitchTo)
@@ -111,21 +114,7 @@ int TCliSession::Connect() {
                  " bit/s; going on at " + std::to_string(BaudrateBps(FProt.BaudRate())) + " bit/s");
     return exDone;
   }
-  switch (FProt.LastFailure()) {
-    case lfNoSwitchAnswer:
-      PrintError("the module did not answer at " + std::to_string(BaudrateBps(FProt.BaudRate())) +
-                 " bit/s after the switch");
-      break;
-    case lfLinkLost:
-      PrintError("the link on " + Port + " was lost");
-      break;
-    case lfPortNotOpened:
-      PrintError("the port " + Port + " could not be opened");
-      break;
-    default:
-      PrintError("no module answered at any baud rate");
-      break;
-  }
+  PrintFailure(true);
   return exLinkFailed;
 }
 
@@ -136,36 +125,10 @@ int TCliSession::Identify() {
 
 int TCliSession::IdentifyConnected() {
   FAccessCode = 0;
-  FReadoutProblem.clear();
-  FRddLoaded.clear();
+  FFallback.reset();
   std::string IdText;
   if (FProt.Identify(IdText)) return exDone;
-  switch (FProt.LastFailure()) {
-    case lfLinkLost:
-      PrintError("the link was lost during the identification");
-      break;
-    case lfNoAnswer:
-      PrintError("the module did not answer the identification at " +
-                 std::to_string(BaudrateBps(FProt.BaudRate())) + " bit/s");
-      break;
-    case lfBootloader:
-      PrintError(
-          "the module waits in its bootloader (a firmware update was broken off); "
-          "'vdxctl firmware FILE' programs it");
-      break;
-    case lfReadout:
-      if (!FReadoutProblem.empty())
-        PrintError(FReadoutProblem);
-      else if (!FRddLoaded.empty())
-        PrintError("the module's readout failed and " + FRddLoaded +
-                   " holds no parameters or process values");
-      else
-        PrintError("the module's readout failed");
-      break;
-    default:
-      PrintError("reading the module's parameter values failed");
-      break;
-  }
+  PrintFailure(false);
   return exLinkFailed;
 }
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/CliOptions.h"
 #include "cli/TextOutput.h"
 #include "cli/WireTrace.h"
 #include "comm/ModCommProt.h"
+#include "params/ReadoutDescriptionFile.h"
 
 namespace vdx::sim {
 class TModuleSim;
@@ -40,6 +42,8 @@ class TCliSession : private IParameterView {
   void RefreshValues() override {}
   void ReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList);
   std::string RddFolder() const;
+  // Prints why the last connect (Connecting) or identify failed.
+  void PrintFailure(bool Connecting) const;
 
   const TCliOptions& FOptions;
   std::unique_ptr<sim::TModuleSim> FDemo;
@@ -47,8 +51,8 @@ class TCliSession : private IParameterView {
   TVDXModCommProt FProt;
   uint16_t FAccessCode = 0;
   std::string FPortName;  // the port as given, or the virtual module's device
-  std::string FReadoutProblem;
-  std::string FRddLoaded;  // the readout description file read in place of the module's readout
+  // What the readout fallback of the last identify found, when it ran.
+  std::optional<TReadoutFallback> FFallback;
 };
 
 }  // namespace vdx::cli

@@ -31,7 +31,7 @@ TReadoutFallback LoadReadoutFallback(const std::string& Folder, const std::strin
   TReadoutFallback Result;
   if (!ParseModuleId(ModID, Result.ModuleName)) {
     Result.Problem =
-        "the module's readout failed and its ID text \"" + ModID + "\" names no module type";
+        "The module's readout failed and its ID text \"" + ModID + "\" names no module type";
     return Result;
   }
   Result.Path = ReadoutDescriptionPath(Folder, Result.ModuleName);
@@ -39,13 +39,13 @@ TReadoutFallback LoadReadoutFallback(const std::string& Folder, const std::strin
   // A directory or a device of that name is no description file.
   if (!std::filesystem::is_regular_file(Result.Path, Ignored)) {
     Result.FileMissing = true;
-    Result.Problem = "the module's readout failed and there is no file " + Result.ModuleName +
+    Result.Problem = "The module's readout failed and there is no file " + Result.ModuleName +
                      ".rdd in " + Folder + " to describe it";
     return Result;
   }
   std::string Error;
   Result.Loaded = LoadReadoutDescription(Result.Path, Lines, &Error);
-  if (!Result.Loaded) Result.Problem = "the module's readout failed; " + Error;
+  if (!Result.Loaded) Result.Problem = "The module's readout failed; " + Error;
   return Result;
 }
 

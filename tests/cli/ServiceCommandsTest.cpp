@@ -144,8 +144,13 @@ TEST_F(VdxctlTest, FirmwareFinishesAnUpdateLeftInTheBootloader) {
     ASSERT_TRUE(L.Prot.BootloaderStep(bsErase));
     L.Prot.SetPortOpen(false);
 
-    const TRun R = Run("firmware " + FirmwareFile() + " --yes --port " + L.Module.SlavePath() +
-                       (C.Half ? " --half-duplex" : ""));
+    const std::string Line = " --port " + L.Module.SlavePath() + (C.Half ? " --half-duplex" : "");
+    const TRun Identify = Run("identify" + Line);
+    EXPECT_EQ(Identify.Exit, 1);
+    EXPECT_EQ(Identify.Err,
+              "vdxctl: The module waits in its bootloader: a firmware update was broken off; "
+              "'vdxctl firmware FILE' programs it\n");
+    const TRun R = Run("firmware " + FirmwareFile() + " --yes" + Line);
     EXPECT_EQ(R.Exit, 0) << R.Err;
     EXPECT_EQ(R.Err.rfind("The module waits in its bootloader; no parameter backup is "
                           "possible.\nerasing!\n",

@@ -51,7 +51,7 @@ TEST_F(VdxctlTest, NoAnswerAtAFixedRateNamesTheRate) {
   Module(Options);
   const TRun R = Run("--baud 9600" + Port() + "identify");
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_EQ(R.Err, "vdxctl: the module did not answer the identification at 9600 bit/s\n");
+  EXPECT_EQ(R.Err, "vdxctl: No module answered at 9600 bit/s\n");
 }
 
 TEST_F(VdxctlTest, IdentifyPrintsTheModuleAsJson) {
@@ -85,7 +85,7 @@ TEST_F(VdxctlTest, ReadoutFallsBackToTheDescriptionFile) {
   const fs::path Rdd = FDir / "KV20DEMO.rdd";
   const std::string Identify = "--baud 9600 --rdd-dir " + FDir.string() + Port() + "identify";
   const std::string NoFile =
-      "vdxctl: the module's readout failed and there is no file KV20DEMO.rdd in " + FDir.string() +
+      "vdxctl: The module's readout failed and there is no file KV20DEMO.rdd in " + FDir.string() +
       " to describe it\n";
 
   TRun R = Run(Identify);
@@ -103,7 +103,7 @@ TEST_F(VdxctlTest, ReadoutFallsBackToTheDescriptionFile) {
                      << "\n";  // type 3 makes none
   R = Run(Identify);
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_EQ(R.Err, "vdxctl: the module's readout failed and KV20DEMO.rdd in " + FDir.string() +
+  EXPECT_EQ(R.Err, "vdxctl: The module's readout failed and " + Rdd.string() +
                        " holds no parameters or process values\n");
 
   std::ofstream(Rdd) << [&] {
@@ -119,7 +119,7 @@ TEST_F(VdxctlTest, ReadoutFallsBackToTheDescriptionFile) {
   M.SetDropAt("Readout");
   R = Run(Identify);
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_EQ(R.Err, "vdxctl: the link was lost during the identification\n");
+  EXPECT_EQ(R.Err, "vdxctl: The connection to the module was lost\n");
 }
 
 // A module that does not take the rate asked for stays at the rate it was found at, and says so.
@@ -206,7 +206,7 @@ TEST_F(VdxctlTest, SilentModuleFailsWithoutHanging) {
   M.SetFault(sim::TSimFault::Silence);
   TRun R = Run("--baud 9600" + Port() + "identify");
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_NE(R.Err.find("the module did not answer the identification"), std::string::npos) << R.Err;
+  EXPECT_NE(R.Err.find("No module answered at"), std::string::npos) << R.Err;
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
 #include "live/ui/VDXScope.h"
+#include "params/LinkFailureText.h"
 #include "params/ui/ParamList.h"
 #include "params/ui/ParamPrintout.h"
 #include "params/ui/ParameterFileActions.h"
@@ -295,7 +296,7 @@ bool TVDXMainForm::ResumeStoppedPolling() {
   // A module that is silent or gone has not changed its ID.
   if (!FModProt->PortOpen()) {
     ShowLinkLost();
-    ShowMessage(TMessageKind::Error, ToolText("The connection to the module was lost"));
+    ShowMessage(TMessageKind::Error, ToolText(LinkLostText));
   } else if (!Answered) {
     ShowMessage(TMessageKind::Error, ToolText("The module does not answer"));
   } else {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "live/ScopeCursors.h"
 #include "live/ScopeRecorder.h"
 #include "params/ParameterFiles.h"
+#include "params/ReadoutDescriptionFile.h"
 
 class QAction;
 class QComboBox;
@@ -365,9 +367,9 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TStatusPanels> FStatus;
 
   std::string FToolFolder;
-  // Why the readout description file of the last failed readout was not read ("" when it was,
-  // or when it is missing, which a message box tells); shown with the failure.
-  std::string FReadoutFallbackProblem;
+  // What the readout fallback of the identify in progress found, when it ran; told with the
+  // identify's failure.
+  std::optional<TReadoutFallback> FReadoutFallback;
   bool FFirstShow = true;
   bool FConnected = false;
   // A connect or identify job runs; the window closes once it ended when asked meanwhile.

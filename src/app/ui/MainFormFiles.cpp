@@ -19,7 +19,7 @@
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GettextTranslator.h"
 #include "base/ui/MessageService.h"
-#include "params/ReadoutDescriptionFile.h"
+#include "params/LinkFailureText.h"
 #include "params/ui/ParamList.h"
 #include "params/ui/ParameterFileActions.h"
 
@@ -160,8 +160,8 @@ void TVDXMainForm::VDXModProtParaDownloadError(const std::vector<std::string>& C
 
 void TVDXMainForm::VDXModProtReadoutError(const std::string& ModID,
                                           std::vector<std::string>& ExtCmdList) {
-  const TReadoutFallback Fallback = LoadReadoutFallback(FToolFolder, ModID, ExtCmdList);
-  FReadoutFallbackProblem = Fallback.FileMissing ? std::string() : Fallback.Problem;
+  const TReadoutFallback& Fallback =
+      FReadoutFallback.emplace(RunReadoutFallback(*FModProt, FToolFolder, ModID, ExtCmdList));
   if (Fallback.FileMissing)
     Ask(TMessageKind::Error,
         QStringLiteral("The file: ") + QString::fromLatin1(Fallback.ModuleName) +

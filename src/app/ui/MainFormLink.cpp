@@ -26,6 +26,7 @@
 #include "comm/SerialPortList.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXScope.h"
+#include "params/LinkFailureText.h"
 
 namespace vdx::ui {
 
@@ -158,40 +159,22 @@ void TVDXMainForm::ResumePolling() {
 }
 
 void TVDXMainForm::ShowLinkFailure() {
-  const std::string ReadoutFallbackProblem = std::exchange(FReadoutFallbackProblem, {});
-  const QString Rate = QString::number(BaudrateBps(FModProt->BaudRate()));
+  const std::optional<TReadoutFallback> Fallback = std::exchange(FReadoutFallback, {});
   switch (FModProt->LastFailure()) {
     case lfNone:
     case lfPortNotOpened:
       return;  // the port layer's reason was shown in a box
-    case lfNoAnswer:
-      FStatus->ShowMessage(!FConnected && FModProt->AutoBaudDetection() &&
-                                   FModProt->TransferMode() == tmFullDuplex
-                               ? ToolText("No module answered at any baud rate")
-                               : ToolText("No module answered at %1 bit/s").arg(Rate));
-      return;
-    case lfNoSwitchAnswer:
-      FStatus->ShowMessage(
-          ToolText("The module did not answer at %1 bit/s after the switch").arg(Rate));
-      return;
     case lfLinkLost:
       ShowLinkLost();
       return;
-    case lfReadout:
-      // The description file's reason, when one was looked for and could not be read.
-      FStatus->ShowMessage(ReadoutFallbackProblem.empty()
-                               ? ToolText("The module's readout failed")
-                               : QString::fromStdString(ReadoutFallbackProblem));
-      return;
-    case lfBootloader:
-      FStatus->ShowMessage(
-          ToolText("The module waits in its bootloader: a firmware update was "
-                   "broken off; Options > Firmware Update programs it"));
-      return;
-    case lfValues:
-      FStatus->ShowMessage(ToolText("Reading the module's parameter values failed"));
-      return;
+    default:
+      break;
   }
+  const TLinkFailureText Failure = LinkFailureText(
+      *FModProt, !FConnected, Fallback ? &*Fallback : nullptr, "Options > Firmware Update");
+  QString Text = ToolText(Failure.Text.c_str());
+  if (Text.contains(QLatin1String("%1"))) Text = Text.arg(QString::fromStdString(Failure.Argument));
+  FStatus->ShowMessage(Text);
 }
 
 void TVDXMainForm::WatchLink() {
@@ -219,7 +202,7 @@ void TVDXMainForm::ShowLinkLost() {
   StopScopeSampling(false);
   FModProt->Disconnect();
   SetConnectState(false);
-  FStatus->ShowMessage(ToolText("The connection to the module was lost"));
+  FStatus->ShowMessage(ToolText(LinkLostText));
 }
 
 void TVDXMainForm::ReportOpenFailure() {

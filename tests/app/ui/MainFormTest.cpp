@@ -489,6 +489,7 @@ class MainFormTest : public QObject {
     QTest::newRow("missing") << "missing";
     QTest::newRow("a folder") << "folder";
     QTest::newRow("too large") << "too large";
+    QTest::newRow("link lost during the readout") << "link lost";
   }
   void readoutDescriptionFile() {
     QFETCH(QString, file);
@@ -500,6 +501,8 @@ class MainFormTest : public QObject {
     B.Form->SetToolFolder(ToolFolder);
     const QString Path = Folder.filePath("KV20NORD.rdd");
     if (file == "folder") QVERIFY(QDir().mkdir(Path));
+    // A lost link is told as such, never as a missing description file.
+    if (file == "link lost") B.Sim.Module.SetDropAt("Readout");
     if (file == "present" || file == "too large") {
       QFile File(Path);
       QVERIFY(File.open(QIODevice::WriteOnly));
@@ -514,10 +517,12 @@ class MainFormTest : public QObject {
       return;
     }
     QCOMPARE(B.Form->StatusText(spModuleId), QString());
-    if (file == "too large") {
+    if (file == "too large" || file == "link lost") {
       QVERIFY(B.Messages.Entries.empty());
       QCOMPARE(B.Form->StatusText(spMessage),
-               "the module's readout failed; " + Path + " is larger than 1 MiB; not read");
+               file == "link lost"
+                   ? QStringLiteral("The connection to the module was lost")
+                   : "The module's readout failed; " + Path + " is larger than 1 MiB; not read");
     } else {
       QCOMPARE(B.Messages.Texts(),
                QStringList{"The file: KV20NORD.rdd could not found in the VDXTOOL working "
