@@ -19,6 +19,7 @@
 #include "BenchStats.h"
 #include "WindowBench.h"
 #include "app/ui/MainForm.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 
 using namespace vdx;
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     };
     for (int N = 1; N <= 4; ++N) {
       Names.push_back(Prot.ProcessData().Items(N - 1)->Name);
-      Form.Scope().Channel(N).SetSignal(Names.back());
+      Form.ScopePage().Scope().Channel(N).SetSignal(Names.back());
       Names.back() += "\r";
     }
     Form.Actions().ShowScopeAct->trigger();

@@ -37,6 +37,7 @@
 #include "base/ui/DropDownComboBox.h"
 #include "base/ui/MessageService.h"
 #include "live/ui/SaveScopeDataDlg.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 
 using namespace vdx;
@@ -118,7 +119,7 @@ std::string ChooseSignal(ui::TVDXMainForm& Form, int N) {
   Box->hidePopup();
   Box->setCurrentIndex(1);
   emit Box->activated(1);
-  return Form.Scope().Channel(N).Signal();
+  return Form.ScopePage().Scope().Channel(N).Signal();
 }
 
 void PrintMemory(const char* When, const TMemory& M) {
@@ -199,14 +200,14 @@ int main(int argc, char** argv) {
       return Fail("four different signals could not be chosen");
     // The recording file as the user chooses it: typed into the dialog and confirmed.
     QTimer::singleShot(0, &Form, [&Form, &RecordFile] {
-      Form.SaveScopeDataDlg().EdtFilename->setText(QString::fromLocal8Bit(RecordFile));
-      Form.SaveScopeDataDlg().accept();
+      Form.ScopePage().SaveDataDlg().EdtFilename->setText(QString::fromLocal8Bit(RecordFile));
+      Form.ScopePage().SaveDataDlg().accept();
     });
     Form.Pages().ScopeControls.SaveToFileButton->click();
 
     Prot.OnScopeCycle = [&](TVDXModCommProt& Sender, bool CycleOk,
                             std::chrono::nanoseconds Lateness) {
-      const bool Recording = Form.Scope().Model().RunScope();
+      const bool Recording = Form.ScopePage().Scope().Model().RunScope();
       std::lock_guard L(Lock);
       ++Cycles;
       if (!CycleOk) ++Failed;

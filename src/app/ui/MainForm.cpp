@@ -33,6 +33,7 @@
 #include "base/ui/GettextTranslator.h"
 #include "base/ui/MessageService.h"
 #include "live/ui/RemoteCtrlPanel.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXMonitor.h"
 #include "live/ui/VDXScope.h"
 #include "params/LinkFailureText.h"
@@ -40,6 +41,7 @@
 #include "params/ui/ParamPrintout.h"
 #include "params/ui/ParameterFileActions.h"
 #include "service/ui/FWUpdateDlg.h"
+#include "service/ui/FirmwareActions.h"
 #include "service/ui/TerminalPage.h"
 #include "service/ui/VDXPTerminal.h"
 
@@ -117,6 +119,7 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
   FWebBrowserDlg = new TWebBrowserDlg(this);
   FFWUpdateDlg = new TFWUpdateDlg(this);
   SetupTerminal();
+  SetupFirmwareActions();
   FParamFileActions = std::make_unique<TParameterFileActions>(
       *FParamFiles, TParameterFileActions::TContext{
                         this, [this] { return ParaFileFolder(); },
@@ -128,7 +131,7 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
 
 TVDXMainForm::~TVDXMainForm() {
   qApp->removeEventFilter(this);
-  StopScopeSampling(false);
+  FScopePage->StopSampling(false);
   // The protocol component goes first: it must not call back into a half-destroyed window.
   // Its threads waiting for the GUI thread are let go without their work.
   ReleaseTerminal();
@@ -258,7 +261,7 @@ void TVDXMainForm::closeEvent(QCloseEvent* Event) {
     Event->ignore();
     return;
   }
-  StopScopeSampling(false);
+  FScopePage->StopSampling(false);
   FModProt->SetOperatingMode(omIdle);
   FModProt->Disconnect();
   FWebBrowserDlg->close();
@@ -366,25 +369,32 @@ bool RunPrintDialog(QWidget* Parent, QPrinter& Printer) {
 }
 }  // namespace
 
+QString TVDXMainForm::PrintoutOwner() const {
+  return QString::fromLatin1(FApplInfo->ExtCompanyName) + QStringLiteral("   - ") +
+         QString::fromLatin1(FApplInfo->ExtProductName);
+}
+
 void TVDXMainForm::PrintActExecute() {
   // Each page prints its own view (parameter list, oscilloscope display, terminal text)
-  // through the print dialog.
-  // Page "Monitor" prints nothing.
-  if (CurrentPage() == mpParameter) {
-    QPrinter Printer(QPrinter::HighResolution);
-    if (!RunPrintDialog(this, Printer)) return;
+  // through the print dialog. Page "Monitor" prints nothing.
+  const TMainPage Page = CurrentPage();
+  if (Page == mpMonitor) return;
+  QPrinter Printer(QPrinter::HighResolution);
+  if (!RunPrintDialog(this, Printer)) return;
+  bool Printed;
+  {
     TBusyCursor Busy;
-    PrintParameterList(Printer, *FModProt, FApplInfo->ExtCompanyName, FApplInfo->ExtProductName);
-  } else if (CurrentPage() == mpScope) {
-    QPrinter Printer(QPrinter::HighResolution);
-    if (!RunPrintDialog(this, Printer)) return;
-    PrintScopeDisplay(Printer);
-  } else if (CurrentPage() == mpTerminal) {
-    QPrinter Printer(QPrinter::HighResolution);
-    if (!RunPrintDialog(this, Printer)) return;
-    TBusyCursor Busy;
-    PrintTerminal(Printer);
+    if (Page == mpParameter)
+      Printed = PrintParameterList(Printer, *FModProt, FApplInfo->ExtCompanyName,
+                                   FApplInfo->ExtProductName);
+    else if (Page == mpScope)
+      Printed = FScopePage->Print(Printer, PrintoutOwner());
+    else
+      Printed = PrintTerminal(Printer);
   }
+  if (!Printed)
+    ShowMessage(TMessageKind::Error,
+                ToolText("The printout could not be made: the printer or its file refused it."));
 }
 
 }  // namespace vdx::ui

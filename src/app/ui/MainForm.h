@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,8 +20,6 @@
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GuiThreadRunner.h"
 #include "comm/ModCommProt.h"
-#include "live/ScopeCursors.h"
-#include "live/ScopeRecorder.h"
 #include "params/ParameterFiles.h"
 #include "params/ReadoutDescriptionFile.h"
 
@@ -43,16 +40,14 @@ class TVDXParamList;
 class TVDXMonitor;
 class TRemoteCtrlPanel;
 class TVDXToolOptionsDlg;
-class TVDXScope;
-class TScopeCursorDlg;
-class TSaveScopeDataDlg;
+class TScopePage;
 class TWebBrowserDlg;
 class TVDXPTerminal;
 class TTerminalPage;
 class TParameterFileActions;
 class TFWUpdateDlg;
+class TFirmwareActions;
 enum class TGlyph;
-struct TScopePrintoutTexts;
 
 struct TMainActions {
   QAction* ConnectAct = nullptr;        // Ctrl+A
@@ -134,13 +129,7 @@ class TVDXMainForm : public QMainWindow {
   TVDXToolOptionsDlg& OptionsDlg() { return *FOptionsDlg; }
   TApplOptions& ApplOptions() { return *FApplOptions; }
   TVDXParamList& ParamList() { return *FParamList; }
-  TVDXScope& Scope() { return *FScope; }
-  // The oscilloscope printout of page "Scope" on Printer.
-  void PrintScopeDisplay(QPrinter& Printer);
-  TScopeCursorDlg& ScopeCursorDlg() { return *FScopeCursorDlg; }
-  TSaveScopeDataDlg& SaveScopeDataDlg() { return *FSaveScopeDataDlg; }
-  QAction* ScopeCursorItem() const { return PMIScopeCursor; }
-  QAction* CopyScopeDisplayItem() const { return PMICopyScopeDsp; }
+  TScopePage& ScopePage() { return *FScopePage; }
   TVDXMonitor& Monitor() { return *FMonitor; }
   TRemoteCtrlPanel& RemoteCtrl() { return *FPages.RemoteCtrlPanel; }
 
@@ -220,8 +209,8 @@ class TVDXMainForm : public QMainWindow {
 
   // --- Commissioning report (MainFormReport.cpp)
   void MMIExportReportClick();
-  // The oscilloscope printout's texts: heading with the date, module, vertical ranges.
-  TScopePrintoutTexts ScopePrintoutTexts() const;
+  // The maker and product that head the printouts.
+  QString PrintoutOwner() const;
 
   // --- Link, identify and pages (MainFormLink.cpp)
   void ConnectActExecute();
@@ -262,38 +251,15 @@ class TVDXMainForm : public QMainWindow {
   void ShowScopeActExecute();
   void ShowParamlistActExecute();
   void NbMainPageChanged();
-  void StartScopeSampling();
-  void StopScopeSampling(bool WaitForRound);
-
-  // --- Oscilloscope controls, cursors, recording and printout (MainFormScope.cpp)
-  void BuildScope();
-  void ApplyScopeOptions();
-  // Page "Scope" left or shown: Start and Stop buttons, cursor readouts.
-  void ScopePageChanged(TMainPage Page);
-  void VDXScopeProcessDataChanged(const std::vector<std::string>& ProcessPara);
-  void CBChCustSignalDropDown();
-  void CBChCustSignalChange(int Channel);
-  void CBChCustScaleChange(int Channel, bool Upper);
-  void CBCustTimeScaleChange();
-  void BtnStartClick();
-  void BtnStopClick();
-  void SaveToFileButtonClick();
-  // The recording file's name; empty when none is chosen.
-  QString RecordFileName() const;
-  // Samples go to the recording file: the oscilloscope runs on page "Scope" with a file.
-  bool Recording() const;
-  void StartRecording();
-  void ShowRecordError();
-  void ShowRecordingState();
-  void PMIScopeCursorClick();
-  void PMICopyScopeDspClick();
-  void RefreshCursorInfo(bool Show);
-  void ShowCursorInfo(const TCursorInfo& Info, bool Show);
   void SendTerminalCarriageReturn();
   void UpdateFileMenu();
   void SetTerminalControlsEnabled(bool Enabled);
   void SetConnectGlyph(bool Open);
   bool ClassicFirmwareMode() const;
+
+  // --- Page "Scope" (MainFormScope.cpp)
+  void BuildScope();
+  void ApplyScopeOptions();
 
   // --- Module commands, parameter files, protocol events (MainFormFiles.cpp)
   void BtnSaveClick();
@@ -331,10 +297,10 @@ class TVDXMainForm : public QMainWindow {
   void ReleaseTerminal();
   // The receive notifier follows the operating mode, the port and the firmware update.
   void UpdateTerminalRx();
+  // While a firmware update owns the line, nothing else may use it.
   void SetFirmwareUpdateState(bool On, bool ShowTerminal, bool StatusText);
-  void MMIFWUAssClick();
+  void SetupFirmwareActions();
   void MMIFirmwareUpdClick();
-  void MMISendFirmwareClick();
 
   // Hands the work of the protocol component's threads (view updates, the polling tick) to
   // the GUI thread; installed while the window lives, it outlives the component.
@@ -359,6 +325,10 @@ class TVDXMainForm : public QMainWindow {
   TFWUpdateDlg* FFWUpdateDlg = nullptr;
   // The terminal on page "Terminal" and the notifier that feeds it.
   std::unique_ptr<TTerminalPage> FTerminalPage;
+  // The firmware update of the Options menu, on FFWUpdateDlg and FTerminalPage.
+  std::unique_ptr<TFirmwareActions> FFirmwareActions;
+  // The firmware update dialog identified the module again.
+  bool FIdentifiedInUpdate = false;
 
   TMainActions FActions;
   TToolButtons FButtons;
@@ -380,16 +350,8 @@ class TVDXMainForm : public QMainWindow {
   // Polls the port for a hang-up; "The module does not answer" was told for this stop.
   QTimer* FLinkWatch = nullptr;
   bool FNoAnswerTold = false;
-  // The oscilloscope on page "Scope", its dialogs and its recording file.
-  std::unique_ptr<TVDXScope> FScope;
-  TScopeCursorDlg* FScopeCursorDlg = nullptr;
-  TSaveScopeDataDlg* FSaveScopeDataDlg = nullptr;
-  TScopeRecorder FRecorder;
-  // A recording's write failure was told; set once per recording, also by the sampling thread.
-  std::atomic<bool> FRecordErrorTold{false};
-  QAction* PMIScopeCursor = nullptr;
-  QAction* PMICopyScopeDsp = nullptr;
-  QStringList FProcessNames;
+  // Page "Scope"; freed after the protocol component, whose sampling thread draws on it.
+  std::unique_ptr<TScopePage> FScopePage;
 };
 
 }  // namespace vdx::ui

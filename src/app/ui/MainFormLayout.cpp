@@ -21,6 +21,7 @@
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/VDXMonitor.h"
 #include "params/ui/ParameterFileActions.h"
+#include "service/ui/FirmwareActions.h"
 #include "service/ui/TerminalPage.h"
 
 namespace vdx::ui {
@@ -248,8 +249,8 @@ void TVDXMainForm::ConnectHandlers() {
           [Editor] { Editor->textCursor().insertText(QGuiApplication::clipboard()->text()); });
   On(M.MMISettings, &TVDXMainForm::MMISettingsClick);
   On(M.MMIEnableFWUpdate, &TVDXMainForm::MMIFirmwareUpdClick);
-  On(M.MMISendFirmware, &TVDXMainForm::MMISendFirmwareClick);
-  On(M.MMIFirmwareUpdate, &TVDXMainForm::MMIFWUAssClick);
+  OnDo(M.MMISendFirmware, [this] { FFirmwareActions->SendClassicFirmware(); });
+  OnDo(M.MMIFirmwareUpdate, [this] { FFirmwareActions->RunUpdateDialog(); });
   On(M.MMIManual, &TVDXMainForm::ShowManual);
   On(M.MMIAbout, &TVDXMainForm::ShowAbout);
 

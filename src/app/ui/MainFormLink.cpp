@@ -25,6 +25,7 @@
 #include "base/ui/MessageService.h"
 #include "comm/SerialPortList.h"
 #include "live/ui/RemoteCtrlPanel.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 #include "params/LinkFailureText.h"
 
@@ -57,7 +58,7 @@ void TVDXMainForm::ConnectActExecute() {
   FStatus->ShowMessage(QString());
   if (FConnected) {
     TBusyCursor Busy;
-    StopScopeSampling(false);
+    FScopePage->StopSampling(false);
     FModProt->Disconnect();
     SetConnectState(false);
     return;
@@ -135,7 +136,7 @@ void TVDXMainForm::SetLinkJobRunning(bool Running) {
 void TVDXMainForm::PausePolling() {
   // The polling tick runs in the GUI thread and takes the exchange lock: with a job holding it
   // and waiting for the GUI thread, the two would wait for each other.
-  StopScopeSampling(false);
+  FScopePage->StopSampling(false);
   FModProt->SetOperatingMode(omIdle);
   UpdateTerminalRx();
 }
@@ -147,7 +148,7 @@ void TVDXMainForm::ResumePolling() {
       break;
     case mpScope:
       FModProt->SetOperatingMode(omScope);
-      StartScopeSampling();
+      FScopePage->StartSampling();
       break;
     case mpTerminal:
       FModProt->SetOperatingMode(omTerminal);
@@ -190,7 +191,7 @@ void TVDXMainForm::WatchLink() {
   const QString NoAnswerText = ToolText("The module does not answer");
   if (NoAnswer && !FNoAnswerTold) {
     FStatus->ShowMessage(NoAnswerText);
-    if (Mode == omScope) BtnStopClick();
+    if (Mode == omScope) FScopePage->Stop();
   }
   // Polling that runs again clears the notice, unless another message has replaced it.
   if (!NoAnswer && FNoAnswerTold && FStatus->Text(spMessage) == NoAnswerText)
@@ -199,7 +200,7 @@ void TVDXMainForm::WatchLink() {
 }
 
 void TVDXMainForm::ShowLinkLost() {
-  StopScopeSampling(false);
+  FScopePage->StopSampling(false);
   FModProt->Disconnect();
   SetConnectState(false);
   FStatus->ShowMessage(ToolText(LinkLostText));
@@ -372,7 +373,7 @@ void TVDXMainForm::SetTerminalControlsEnabled(bool Enabled) {
 
 void TVDXMainForm::NbMainPageChanged() {
   const TMainPage Page = CurrentPage();
-  if (Page != mpScope) StopScopeSampling(true);
+  if (Page != mpScope) FScopePage->StopSampling(true);
 
   switch (Page) {
     case mpParameter:
@@ -390,7 +391,7 @@ void TVDXMainForm::NbMainPageChanged() {
       FModProt->SetOperatingMode(omScope);
       SetTerminalControlsEnabled(false);
       FButtons.SBtnPrint->setEnabled(true);
-      StartScopeSampling();
+      FScopePage->StartSampling();
       break;
     case mpTerminal:
       FModProt->SetOperatingMode(omTerminal);
@@ -402,7 +403,7 @@ void TVDXMainForm::NbMainPageChanged() {
       FPages.VDXTermEditor->setFocus();
       break;
   }
-  ScopePageChanged(Page);
+  FScopePage->PageChanged(Page == mpScope);
 
   const bool Identified = FModProt->ModuleDataValid();
   FButtons.SBtnParamList->setEnabled(Page != mpParameter && !ClassicFirmwareMode());
@@ -412,7 +413,7 @@ void TVDXMainForm::NbMainPageChanged() {
   UpdateTerminalRx();
 
   // The cursor readouts belong to page "Scope".
-  RefreshCursorInfo(FModProt->OperatingMode() == omScope);
+  FScopePage->RefreshCursorInfo(FModProt->OperatingMode() == omScope);
   UpdateFileMenu();
 }
 
@@ -420,20 +421,6 @@ void TVDXMainForm::SendTerminalCarriageReturn() {
   // One carriage return as a typed terminal key, so the module answers with a fresh prompt.
   // The terminal path sends keys only in terminal mode on an open port and swallows errors.
   FModProt->SendTerminalChar('\r');
-}
-
-void TVDXMainForm::StartScopeSampling() {
-  // The sampling timer polls the channels' values in its own thread.
-  const int Interval = ScopeSamplingIntervalMs(FModProt->BaudRate(), FModProt->TransferMode());
-  FScope->SetDataSampleRate(static_cast<uint32_t>(Interval));
-  FModProt->StartScopeSampling(static_cast<uint32_t>(Interval));
-}
-
-void TVDXMainForm::StopScopeSampling(bool WaitForRound) {
-  if (!FModProt->ScopeSampling()) return;
-  FModProt->StopScopeSampling();
-  // A sampling round already running finishes before the mode changes.
-  if (WaitForRound) QThread::msleep(250);
 }
 
 void TVDXMainForm::UpdateFileMenu() {

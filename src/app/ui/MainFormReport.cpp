@@ -9,6 +9,7 @@
 #include "base/ui/BusyCursor.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/MessageService.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 
 namespace vdx::ui {
@@ -50,9 +51,10 @@ void TVDXMainForm::MMIExportReportClick() {
     Content.AccessCodeRead = FModProt->PortOpen() && FModProt->ReadAccessCode(Content.AccessCode);
     if (!Content.AccessCodeRead) Content.AccessCode = 0xFFFF;
     Content.Process = ReadProcessSnapshot(*FModProt);
-    if (ScopeHasData(*FScope) && FScope->CopyToBitmap(Content.ScopePicture)) {
-      Content.Scope = FScope.get();
-      Content.ScopeTexts = ScopePrintoutTexts();
+    if (ScopeHasData(FScopePage->Scope()) &&
+        FScopePage->Scope().CopyToBitmap(Content.ScopePicture)) {
+      Content.Scope = &FScopePage->Scope();
+      Content.ScopeTexts = FScopePage->PrintoutTexts(PrintoutOwner());
     }
     Written = WriteCommissioningReport(FileName, Content, Error);
   }

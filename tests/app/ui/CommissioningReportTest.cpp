@@ -12,6 +12,7 @@
 #include "app/ui/CommissioningReport.h"
 #include "app/ui/DocumentViewer.h"
 #include "base/ui/DropDownComboBox.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 
 using namespace vdx;
@@ -104,9 +105,10 @@ class CommissioningReportTest : public QObject {
     Box->hidePopup();
     Box->setCurrentIndex(1);
     emit Box->activated(1);
-    B.Form->Scope().SetCursorEnable(TCursors{ckAmplitude, ckTime});
+    B.Form->ScopePage().Scope().SetCursorEnable(TCursors{ckAmplitude, ckTime});
     QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStart, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(ui::ScopeHasData(B.Form->Scope()) && B.Form->Scope().FramesShown() > 2,
+    QTRY_VERIFY_WITH_TIMEOUT(ui::ScopeHasData(B.Form->ScopePage().Scope()) &&
+                                 B.Form->ScopePage().Scope().FramesShown() > 2,
                              10000);
     QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStop, Qt::LeftButton);
     QTemporaryDir Dir;

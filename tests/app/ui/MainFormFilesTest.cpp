@@ -13,6 +13,7 @@
 #include "TestPaths.h"
 #include "base/ui/GettextTranslator.h"
 #include "live/ui/SaveScopeDataDlg.h"
+#include "live/ui/ScopePage.h"
 #include "params/ui/ParamList.h"
 
 using namespace vdx;
@@ -341,8 +342,8 @@ class MainFormFilesTest : public QObject {
     B.Form->Actions().OpenTerminalAct->trigger();
     B.Form->Actions().SaveTerminalAct->trigger();
     QTimer::singleShot(0, B.Form.get(), [&B] {
-      B.Form->SaveScopeDataDlg().SBtnFilename->click();
-      B.Form->SaveScopeDataDlg().reject();
+      B.Form->ScopePage().SaveDataDlg().SBtnFilename->click();
+      B.Form->ScopePage().SaveDataDlg().reject();
     });
     B.Form->Pages().ScopeControls.SaveToFileButton->click();
     qputenv("HOME", HomeBefore);

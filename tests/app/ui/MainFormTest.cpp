@@ -34,6 +34,7 @@
 #include "base/ui/ColorPicker.h"
 #include "base/ui/RadioGroup.h"
 #include "comm/ComPort.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 
 using namespace vdx;
@@ -428,7 +429,7 @@ class MainFormTest : public QObject {
     QCOMPARE(B.Form->Menus().MMIFirmwareUpdate->shortcut(),
              ok ? QKeySequence(Qt::Key_F12) : QKeySequence());
     // The oscilloscope takes its line width and colours, and the channel's swatch shows it.
-    TVDXScope& Scope = B.Form->Scope();
+    TVDXScope& Scope = B.Form->ScopePage().Scope();
     QCOMPARE(Scope.SignalLineWidth(), ok ? swFat : swSmall);
     QCOMPARE(Scope.Channel(1).Color(), ok ? clRed : clBlue);
     QCOMPARE(Scope.GridColor(), ok ? clBlack : clBlue);

@@ -20,6 +20,7 @@
 #include "live/ScopeChannels.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/ScopeCursorDlg.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 
 using namespace vdx;
@@ -75,7 +76,7 @@ class ScopeTest : public QObject {
   void samplesCopiesAndPrints() {
     TMainWindowFixture B;
     OpenScope(B);
-    TVDXScope& Scope = B.Form->Scope();
+    TVDXScope& Scope = B.Form->ScopePage().Scope();
     QCOMPARE(Scope.Model().DataSampleRate(),
              uint32_t(ScopeSamplingIntervalMs(B.Form->ModProt().BaudRate(),
                                               B.Form->ModProt().TransferMode())));
@@ -98,7 +99,7 @@ class ScopeTest : public QObject {
                                  PixelsInGrid(Bitmap, Red) > 20,
                              10000);
 
-    B.Form->CopyScopeDisplayItem()->trigger();
+    B.Form->ScopePage().CopyDisplayItem()->trigger();
     const QImage Copied = QApplication::clipboard()->image();
     QCOMPARE(Copied.size(), B.Form->Pages().PBoxScope->size());
     QVERIFY(PixelsInGrid(Copied, Blue) > 20 && PixelsInGrid(Copied, Red) > 20);
@@ -109,13 +110,14 @@ class ScopeTest : public QObject {
       QPrinter Printer(QPrinter::HighResolution);
       Printer.setOutputFormat(QPrinter::PdfFormat);
       Printer.setOutputFileName(Pdf);
-      B.Form->PrintScopeDisplay(Printer);
+      QVERIFY(B.Form->ScopePage().Print(Printer, QStringLiteral("Maker   - Tool")));
     }
     QPdfDocument Doc;
     QCOMPARE(Doc.load(Pdf), QPdfDocument::Error::None);
     QCOMPARE(Doc.pageCount(), 1);
     const QString Text = Doc.getAllText(0).text().simplified();
-    QVERIFY2(Text.contains(QStringLiteral("Oszilloskop Display at:")), qPrintable(Text));
+    QVERIFY2(Text.contains(QStringLiteral("Maker - Tool - Oszilloskop Display at:")),
+             qPrintable(Text));
     QVERIFY(Text.contains(QStringLiteral("Module: ") +
                           QString::fromLatin1(B.Form->ModProt().ModuleId())));
     QVERIFY(TextShows(Doc, QStringLiteral("Module: ")));
@@ -138,14 +140,14 @@ class ScopeTest : public QObject {
     const QString First = B.ChooseSignal(1, 1);
     const QString Second = B.ChooseSignal(3, 1);
     QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStart, Qt::LeftButton);
-    TVDXScopeModel& Model = B.Form->Scope().Model();
+    TVDXScopeModel& Model = B.Form->ScopePage().Scope().Model();
     QTRY_VERIFY(!Model.ChannelState(0).FPoints.empty() && !Model.ChannelState(2).FPoints.empty());
 
     B.RunLinkAction(B.Form->Actions().IdentifyAct);
     QVERIFY(B.Form->ModProt().ScopeSampling());
     for (int N = 1; N <= 4; ++N) {
       QCOMPARE(B.Form->Pages().ScopeControls.CBChCustSignal[N - 1]->currentText(), "---");
-      QVERIFY(B.Form->Scope().Channel(N).Signal().empty());
+      QVERIFY(B.Form->ScopePage().Scope().Channel(N).Signal().empty());
     }
     // The sampler asks the module for nothing, and nothing is drawn.
     B.Sim.Module.ClearReceivedCommands();
@@ -154,9 +156,9 @@ class ScopeTest : public QObject {
              qPrintable(B.Sim.Heard().join('|')));
     for (int K = 0; K < 4; ++K) QVERIFY(Model.ChannelState(K).FPoints.empty());
     QImage Bitmap;
-    QVERIFY(B.Form->Scope().CopyToBitmap(Bitmap));
-    const TColor Third = B.Form->Scope().Channel(3).Color();
-    QVERIFY(Third != B.Form->Scope().GridColor());
+    QVERIFY(B.Form->ScopePage().Scope().CopyToBitmap(Bitmap));
+    const TColor Third = B.Form->ScopePage().Scope().Channel(3).Color();
+    QVERIFY(Third != B.Form->ScopePage().Scope().GridColor());
     QCOMPARE(PixelsInGrid(Bitmap, ToQColor(Third)), 0);
     // Chosen again, the value is sampled again.
     QCOMPARE(B.ChooseSignal(1, 1), First);
@@ -175,8 +177,8 @@ class ScopeTest : public QObject {
     const QString File = Dir.filePath(QStringLiteral("rec.txt"));
     auto Choose = [&](const QString& Name) {
       QTimer::singleShot(0, [&B, Name] {
-        B.Form->SaveScopeDataDlg().EdtFilename->setText(Name);
-        B.Form->SaveScopeDataDlg().accept();
+        B.Form->ScopePage().SaveDataDlg().EdtFilename->setText(Name);
+        B.Form->ScopePage().SaveDataDlg().accept();
       });
       QTest::mouseClick(C.SaveToFileButton, Qt::LeftButton);
     };
@@ -223,14 +225,14 @@ class ScopeTest : public QObject {
     TMainWindowFixture B;
     OpenScope(B);
     QWidget* Box = B.Form->Pages().PBoxScope;
-    TVDXScope& Scope = B.Form->Scope();
+    TVDXScope& Scope = B.Form->ScopePage().Scope();
     QTimer::singleShot(0, [&B] {
-      TScopeCursorDlg& Dlg = B.Form->ScopeCursorDlg();
+      TScopeCursorDlg& Dlg = B.Form->ScopePage().CursorDlg();
       Dlg.CBAmplitude->setChecked(true);
       Dlg.CBTime->setChecked(true);
       Dlg.accept();
     });
-    B.Form->ScopeCursorItem()->trigger();
+    B.Form->ScopePage().CursorItem()->trigger();
     QVERIFY(Scope.CursorEnable() == (TCursors{ckAmplitude, ckTime}));
 
     const TScopeGrid G(Box->width(), Box->height());
@@ -271,8 +273,8 @@ class ScopeTest : public QObject {
     QCOMPARE(Bitmap.pixelColor(3, 300), QColor(Qt::black));
 
     // Cancel keeps the settings; leaving the page empties the readouts.
-    QTimer::singleShot(0, [&B] { B.Form->ScopeCursorDlg().reject(); });
-    B.Form->ScopeCursorItem()->trigger();
+    QTimer::singleShot(0, [&B] { B.Form->ScopePage().CursorDlg().reject(); });
+    B.Form->ScopePage().CursorItem()->trigger();
     QVERIFY(Scope.CursorEnable() == (TCursors{ckAmplitude, ckTime}));
     B.Form->Actions().ShowParamlistAct->trigger();
     QVERIFY(B.Form->StatusText(spAmplitude).isEmpty() && B.Form->StatusText(spTime).isEmpty());

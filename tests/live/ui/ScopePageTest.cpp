@@ -1,21 +1,22 @@
-// The oscilloscope's settings column on the main window: what the signal lists offer, the
-// limits and their rules, the time scale, the recording dialog and the recording file behind
-// Start.
+// Page "Scope" on its own: what the signal lists offer, the limits and their rules, the time
+// scale, Start and Stop as the window allows them, the recording dialog and the recording file
+// behind Start.
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
-#include "MainWindowFixture.h"
 #include "TestPaths.h"
-#include "app/ToolSettings.h"
-#include "app/ui/OptionsDlg.h"
+#include "UiFixture.h"
 #include "base/ui/DropDownComboBox.h"
 #include "base/ui/GettextTranslator.h"
+#include "comm/ModCommProt.h"
 #include "live/ui/SaveScopeDataDlg.h"
+#include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 
 using namespace vdx;
@@ -45,18 +46,33 @@ class TMessageLanguage {
   QByteArray FBefore;
 };
 
-// A window whose oscilloscope knows the process values A, B, C, D (no module needed).
-struct TScopeRig : TMainWindowFixture {
-  TScopeRig() {
+// The page on a bare window whose oscilloscope knows the process values A, B, C, D (no module
+// needed); the host's answers are the rig's fields.
+struct TScopeRig {
+  explicit TScopeRig(bool FreeLimits = false) {
+    TScopeOptions Options;
+    Options.FreeLimits = FreeLimits;
+    Page.ApplyOptions(Options);
     TModProcessData List;
     for (const char* Name : {"A", "B", "C", "D"}) {
       auto Cmd = std::make_unique<TModProcCommand>();
       Cmd->Name = Name;
       List.Add(std::move(Cmd));
     }
-    Form->Scope().Model().SetProcessData(&List);
+    Page.Scope().Model().SetProcessData(&List);
+    Window.show();
   }
-  const TScopeControls& C() const { return Form->Pages().ScopeControls; }
+  TScopePageHost Host() {
+    TScopePageHost H;
+    H.Shown = [this] { return Shown; };
+    H.MayStart = [this] { return MayStart; };
+    H.DialogFolder = [] { return QDir::tempPath(); };
+    H.ShowReadings = [this](const QString& Amplitude, const QString& Time) {
+      Readings = {Amplitude, Time};
+    };
+    return H;
+  }
+  const TScopeControls& C() const { return Controls; }
   QStringList Offered(int N) {
     TDropDownComboBox* Box = C().CBChCustSignal[N - 1];
     Box->showPopup();
@@ -65,11 +81,21 @@ struct TScopeRig : TMainWindowFixture {
     for (int I = 0; I < Box->count(); ++I) Items << Box->itemText(I);
     return Items;
   }
+
+  TMessageLog Messages;
+  bool Shown = true;
+  bool MayStart = true;
+  QStringList Readings;
+  QWidget Window;
+  TScopeControls Controls = BuildScopeControls(&Window);
+  QWidget* PaintBox = new QWidget(&Window);
+  TVDXModCommProt Prot;
+  TScopePage Page{Prot, Controls, PaintBox, &Window, Host()};
 };
 
 }  // namespace
 
-class ScopeControlsTest : public QObject {
+class ScopePageTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -77,7 +103,7 @@ class ScopeControlsTest : public QObject {
     TScopeRig R;
     QCOMPARE(R.Offered(2), (QStringList{"---", "A", "B", "C", "D"}));
     TypeInto(R.C().CBChCustSignal[0], QStringLiteral("A"));
-    QCOMPARE(R.Form->Scope().Channel(1).Signal(), std::string("A"));
+    QCOMPARE(R.Page.Scope().Channel(1).Signal(), std::string("A"));
     // A value on one channel is offered nowhere, its own channel included.
     QCOMPARE(R.Offered(2), (QStringList{"---", "B", "C", "D"}));
     QCOMPARE(R.Offered(1), (QStringList{"---", "B", "C", "D"}));
@@ -85,14 +111,14 @@ class ScopeControlsTest : public QObject {
     TypeInto(R.C().CBChCustMax[1], QStringLiteral("5000"));
     TypeInto(R.C().CBChCustSignal[1], QStringLiteral("A"));
     QCOMPARE(R.C().CBChCustSignal[1]->currentText(), QStringLiteral("---"));
-    QVERIFY(R.Form->Scope().Channel(2).Signal().empty());
+    QVERIFY(R.Page.Scope().Channel(2).Signal().empty());
     QCOMPARE(R.C().CBChCustMax[1]->currentText(), QStringLiteral("100"));
-    QCOMPARE(R.Form->Scope().Channel(2).YScalePerDiv(), int16_t(20));
+    QCOMPARE(R.Page.Scope().Channel(2).YScalePerDiv(), int16_t(20));
     // A new process data list resets the selectors' texts and unbinds their channels.
     TModProcessData Empty;
-    R.Form->Scope().Model().SetProcessData(&Empty);
+    R.Page.Scope().Model().SetProcessData(&Empty);
     QCOMPARE(R.C().CBChCustSignal[0]->currentText(), QStringLiteral("---"));
-    QVERIFY(R.Form->Scope().Channel(1).Signal().empty());
+    QVERIFY(R.Page.Scope().Channel(1).Signal().empty());
   }
 
   void limits_data() {
@@ -148,21 +174,19 @@ class ScopeControlsTest : public QObject {
     QFETCH(bool, manual);
     QFETCH(QString, lower);
     QFETCH(QString, upper);
-    TScopeRig R;
-    R.Form->OptionsDlg().Settings().SetULimLLimManually(manual);
+    TScopeRig R(manual);
     TypeInto(R.C().CBChCustMin[0], lower);
     TypeInto(R.C().CBChCustMax[0], upper);
     QTEST(R.C().CBChCustMin[0]->currentText(), "lowerShown");
     QTEST(R.C().CBChCustMax[0]->currentText(), "upperShown");
-    QTEST(int(R.Form->Scope().Channel(1).YScalePerDiv()), "scale");
-    QTEST(int(R.Form->Scope().Channel(1).YZeroOffset()), "offset");
+    QTEST(int(R.Page.Scope().Channel(1).YScalePerDiv()), "scale");
+    QTEST(int(R.Page.Scope().Channel(1).YZeroOffset()), "offset");
   }
 
   // The open list marks the shown value (the start values are set in code, a typed value by
   // hand), or nothing for a value it does not hold; opening it changes neither text nor scale.
   void limitListsMarkTheShownValue() {
-    TScopeRig R;
-    R.Form->OptionsDlg().Settings().SetULimLLimManually(true);
+    TScopeRig R(true);
     TypeInto(R.C().CBChCustMin[1], QStringLiteral("-15"));
     const struct {
       QComboBox* Box;
@@ -181,7 +205,7 @@ class ScopeControlsTest : public QObject {
       Case.Box->hidePopup();
       QCOMPARE(Case.Box->currentText(), Shown);
     }
-    QCOMPARE(int(R.Form->Scope().Channel(2).YZeroOffset()), 15);
+    QCOMPARE(int(R.Page.Scope().Channel(2).YZeroOffset()), 15);
   }
 
   void limitKeysAndTimeScale() {
@@ -193,12 +217,45 @@ class ScopeControlsTest : public QObject {
     TypeInto(R.C().CBCustTimeScale, QStringLiteral("7"));
     QCOMPARE(R.C().CBCustTimeScale->currentText(), QStringLiteral("1000"));
     TypeInto(R.C().CBCustTimeScale, QStringLiteral("200"));
-    QCOMPARE(R.Form->Scope().TimeScalePerDiv(), int16_t(200));
+    QCOMPARE(R.Page.Scope().TimeScalePerDiv(), int16_t(200));
+  }
+
+  // Start runs only when the window lets it, the recording shows only on the shown page, leaving
+  // the page offers Start again, and the cursor readings go to the window (none when off).
+  void startStopAndTheWindowAround() {
+    TScopeRig R;
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("rec.txt"));
+    QTimer::singleShot(0, [&] {
+      R.Page.SaveDataDlg().EdtFilename->setText(File);
+      R.Page.SaveDataDlg().accept();
+    });
+    QTest::mouseClick(R.C().SaveToFileButton, Qt::LeftButton);
+    R.MayStart = false;
+    QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
+    QVERIFY(!R.Page.Scope().RunScope() && !QFile::exists(File));
+    QVERIFY(R.C().BtnStart->isEnabled() && !R.C().BtnStop->isEnabled());
+    R.MayStart = true;
+    QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
+    QVERIFY(R.Page.Scope().RunScope() && QFile::exists(File));
+    QVERIFY(!R.C().BtnStart->isEnabled() && R.C().BtnStop->isEnabled());
+    QVERIFY(R.C().LblRecording->isVisible());
+    R.Shown = false;
+    R.Page.PageChanged(false);
+    QVERIFY(!R.C().LblRecording->isVisible());
+    QVERIFY(R.C().BtnStart->isEnabled() && !R.C().BtnStop->isEnabled());
+
+    R.Page.Scope().SetCursorEnable({ckTime});
+    R.Page.RefreshCursorInfo(true);
+    QVERIFY(R.Readings.size() == 2 && R.Readings[0].isEmpty());
+    QVERIFY2(R.Readings[1].startsWith(QStringLiteral("Cha. 1   t1: ")), qPrintable(R.Readings[1]));
+    R.Page.RefreshCursorInfo(false);
+    QCOMPARE(R.Readings, (QStringList{QString(), QString()}));
   }
 
   void recordingDialogChoosesANewFileOrCancels() {
     TScopeRig R;
-    TSaveScopeDataDlg& Dlg = R.Form->SaveScopeDataDlg();
+    TSaveScopeDataDlg& Dlg = R.Page.SaveDataDlg();
     QCOMPARE(Dlg.windowTitle(), QStringLiteral("Oscilloscope Recording"));
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("new.txt"));
@@ -250,8 +307,8 @@ class ScopeControlsTest : public QObject {
     R.Offered(1);
     TypeInto(R.C().CBChCustSignal[0], QStringLiteral("B"));
     QTimer::singleShot(0, [&] {
-      R.Form->SaveScopeDataDlg().EdtFilename->setText(File);
-      R.Form->SaveScopeDataDlg().accept();
+      R.Page.SaveDataDlg().EdtFilename->setText(File);
+      R.Page.SaveDataDlg().accept();
     });
     QTest::mouseClick(R.C().SaveToFileButton, Qt::LeftButton);
     for (int I = 0; I < 2; ++I) {
@@ -269,8 +326,8 @@ class ScopeControlsTest : public QObject {
     const QString Missing = Dir.filePath(QStringLiteral("no/rec.txt"));
     const TMessageLanguage English("en");
     QTimer::singleShot(0, [&] {
-      R.Form->SaveScopeDataDlg().EdtFilename->setText(Missing);
-      R.Form->SaveScopeDataDlg().accept();
+      R.Page.SaveDataDlg().EdtFilename->setText(Missing);
+      R.Page.SaveDataDlg().accept();
     });
     QTest::mouseClick(R.C().SaveToFileButton, Qt::LeftButton);
     const QString Error = "Samples cannot be written to the recording file \"" + Missing +
@@ -278,11 +335,11 @@ class ScopeControlsTest : public QObject {
     for (int Start = 1; Start <= 2; ++Start) {
       QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
       QCOMPARE(R.Messages.Texts(), QStringList(Start, Error));
-      QVERIFY(R.Form->Scope().RunScope());
+      QVERIFY(R.Page.Scope().RunScope());
       QTest::mouseClick(R.C().BtnStop, Qt::LeftButton);
     }
   }
 };
 
-QTEST_MAIN(ScopeControlsTest)
-#include "ScopeControlsTest.moc"
+QTEST_MAIN(ScopePageTest)
+#include "ScopePageTest.moc"
