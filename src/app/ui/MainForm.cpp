@@ -32,9 +32,8 @@
 #include "base/ui/ErrorGuard.h"
 #include "base/ui/GettextTranslator.h"
 #include "base/ui/MessageService.h"
-#include "live/ui/RemoteCtrlPanel.h"
+#include "live/ui/MonitorPage.h"
 #include "live/ui/ScopePage.h"
-#include "live/ui/VDXMonitor.h"
 #include "live/ui/VDXScope.h"
 #include "params/LinkFailureText.h"
 #include "params/ui/ParamList.h"
@@ -102,10 +101,8 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
   FParamList = std::make_unique<TVDXParamList>();
   FParamList->SetParamGrid(FPages.ParamGrid);
   FModProt->SetParameterList(FParamList.get());
-  FMonitor = std::make_unique<TVDXMonitor>(this);
-  FMonitor->SetParent(FPages.MonitorPanel);
-  FModProt->SetMonitor(FMonitor.get());
-  FPages.RemoteCtrlPanel->SetModProt(FModProt.get());
+  FMonitorPage =
+      std::make_unique<TMonitorPage>(*FModProt, FPages.MonitorPanel, *FPages.RemoteCtrlPanel);
   // The page set starts away from "Parameter", so selecting it at the first show runs the
   // page-change steps.
   FPages.NbMain->setCurrentIndex(mpTerminal);
@@ -160,7 +157,7 @@ void TVDXMainForm::showEvent(QShowEvent* Event) {
     FFirstShow = false;
     RunGuarded([this] { FirstShow(); });
   }
-  if (FMonitor->Parent()) FMonitor->ShowMonitor();
+  FMonitorPage->WindowShown();
   static const char* const kPins[] = {"PIN 9/10", "PIN 6", "PIN 13", "PIN 14", "PIN 29"};
   for (size_t I = 0; I < 5; ++I) PinNames()[I + 1] = kPins[I];
 }
@@ -178,7 +175,7 @@ void TVDXMainForm::FirstShow() {
   FMenus.MMISendFirmware->setEnabled(false);
   ApplyScopeOptions();
   ApplyMonitorOptions();
-  FPages.RemoteCtrlPanel->CBoxRemoteCtrlEnable()->setEnabled(false);
+  FMonitorPage->Reset();
   FParamList->LoadCommandList(&FModProt->CmdList(), 0);
 
   // The port of the settings, when the system still has it.
@@ -241,8 +238,8 @@ void TVDXMainForm::ApplyGridOptions() {
 
 void TVDXMainForm::ApplyMonitorOptions() {
   const TToolSettings& Options = FOptionsDlg->Settings();
-  FMonitor->SetVisibleParamKind(static_cast<TVisibleParamKind>(Options.VisParaKind()));
-  FMonitor->SetVisibleParamCnt(Options.VisParaCnt());
+  FMonitorPage->ApplyOptions(static_cast<TVisibleParamKind>(Options.VisParaKind()),
+                             Options.VisParaCnt());
 }
 
 void TVDXMainForm::ApplyAinUnitLetters() {

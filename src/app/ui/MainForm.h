@@ -37,8 +37,7 @@ class TAboutBox;
 class TApplOptions;
 class TPasswordDlg;
 class TVDXParamList;
-class TVDXMonitor;
-class TRemoteCtrlPanel;
+class TMonitorPage;
 class TVDXToolOptionsDlg;
 class TScopePage;
 class TWebBrowserDlg;
@@ -130,8 +129,7 @@ class TVDXMainForm : public QMainWindow {
   TApplOptions& ApplOptions() { return *FApplOptions; }
   TVDXParamList& ParamList() { return *FParamList; }
   TScopePage& ScopePage() { return *FScopePage; }
-  TVDXMonitor& Monitor() { return *FMonitor; }
-  TRemoteCtrlPanel& RemoteCtrl() { return *FPages.RemoteCtrlPanel; }
+  TMonitorPage& MonitorPage() { return *FMonitorPage; }
 
   const TMainActions& Actions() const { return FActions; }
   const TToolButtons& Buttons() const { return FButtons; }
@@ -314,8 +312,9 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TParameterFileActions> FParamFileActions;
   // The parameter grid on page "Parameter", linked to the protocol component.
   std::unique_ptr<TVDXParamList> FParamList;
-  // The monitor in the panel of page "Monitor", linked to the protocol component.
-  std::unique_ptr<TVDXMonitor> FMonitor;
+  // Page "Monitor": the monitor's rows and the remote-control group, linked to the protocol
+  // component; freed after it.
+  std::unique_ptr<TMonitorPage> FMonitorPage;
   std::unique_ptr<TPasswordDlg> FPasswordDlg;
   std::unique_ptr<TApplOptions> FApplOptions;
   std::unique_ptr<TAboutBox> FAboutBox;

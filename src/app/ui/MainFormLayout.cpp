@@ -18,8 +18,6 @@
 #include "base/ui/ErrorGuard.h"
 #include "base/ui/GettextTranslator.h"
 #include "base/ui/Glyphs.h"
-#include "live/ui/RemoteCtrlPanel.h"
-#include "live/ui/VDXMonitor.h"
 #include "params/ui/ParameterFileActions.h"
 #include "service/ui/FirmwareActions.h"
 #include "service/ui/TerminalPage.h"
@@ -302,15 +300,6 @@ void TVDXMainForm::ConnectHandlers() {
   FModProt->OnParameterWritten = [this](TVDXModCommProt&, const TModCtrlCommand& Cmd,
                                         const TParameterWrite& Result) {
     VDXModProtParameterWritten(Cmd, Result);
-  };
-  FModProt->OnDigitalInputStateInfo = [this](TVDXModCommProt&, uint8_t State) {
-    FPages.RemoteCtrlPanel->VDXModProtDigitalInputStateInfo(State);
-  };
-  FMonitor->OnStatusInfoStrucInit = [this](TVDXMonitor&, const TModStatusInfoData& StatusStruc) {
-    FPages.RemoteCtrlPanel->VDXMonitorStatusInfoStrucInit(StatusStruc);
-  };
-  FMonitor->OnNewStatusInfo = [this](TVDXMonitor&, uint16_t Status) {
-    FPages.RemoteCtrlPanel->VDXMonitorNewStatusInfo(Status);
   };
 }
 

@@ -24,7 +24,7 @@
 #include "base/ui/Glyphs.h"
 #include "base/ui/MessageService.h"
 #include "comm/SerialPortList.h"
-#include "live/ui/RemoteCtrlPanel.h"
+#include "live/ui/MonitorPage.h"
 #include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
 #include "params/LinkFailureText.h"
@@ -326,7 +326,7 @@ void TVDXMainForm::IdentifyDone(bool Identified, const std::string& Id, bool Pas
   FStatus->SetText(spModuleId, QString::fromLatin1(Id));
   FButtons.SBtnMonitor->setEnabled(CurrentPage() != mpMonitor);
   FButtons.SBtnScope->setEnabled(CurrentPage() != mpScope);
-  FPages.RemoteCtrlPanel->PrepareAnalogInputs();
+  FMonitorPage->ModuleIdentified();
   FActions.PasswordAct->setEnabled(PasswordSupported);
   if (CurrentPage() == mpParameter) FButtons.SBtnPrint->setEnabled(true);
   UpdateFileMenu();
@@ -385,7 +385,7 @@ void TVDXMainForm::NbMainPageChanged() {
       FModProt->SetOperatingMode(omMonitor);
       SetTerminalControlsEnabled(false);
       FButtons.SBtnPrint->setEnabled(false);
-      FPages.RemoteCtrlPanel->RefreshRemoteControl();
+      FMonitorPage->Shown();
       break;
     case mpScope:
       FModProt->SetOperatingMode(omScope);

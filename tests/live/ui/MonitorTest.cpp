@@ -11,6 +11,7 @@
 #include "comm/ModCommandLists.h"
 #include "comm/ProcessSamples.h"
 #include "live/ui/MonitorInfoPanel.h"
+#include "live/ui/MonitorPage.h"
 #include "live/ui/VDXMonitor.h"
 
 using namespace vdx;
@@ -200,10 +201,10 @@ class TMonitorTest : public QObject {
       QVERIFY(Ini.open(QIODevice::WriteOnly));
       Ini.write("[Monitor]\r\nVisParaKind=1\r\nVisParaCnt=2\r\n");
     });
-    QCOMPARE(B.Form->Monitor().VisibleParamKind(), vpCustom);
-    QCOMPARE(B.Form->Monitor().VisibleParamCnt(), 2);
+    QCOMPARE(B.Form->MonitorPage().Monitor().VisibleParamKind(), vpCustom);
+    QCOMPARE(B.Form->MonitorPage().Monitor().VisibleParamCnt(), 2);
     B.Identify();
-    QCOMPARE(B.Form->Monitor().MonitorForm()->RowCount(), 2);
+    QCOMPARE(B.Form->MonitorPage().Monitor().MonitorForm()->RowCount(), 2);
   }
 
   void SpaceBarResumesStoppedPolling() {
@@ -235,7 +236,7 @@ class TMonitorTest : public QObject {
     TMainWindowFixture B;
     B.Form->ModProt().SetMonitorIntervalMs(50);
     B.Identify();
-    TMonitorForm* Form = B.Form->Monitor().MonitorForm();
+    TMonitorForm* Form = B.Form->MonitorPage().Monitor().MonitorForm();
     QCOMPARE(Form->parentWidget()->objectName(), QStringLiteral("PanelMonitorParent"));
     QVERIFY(!Form->Panel2()->isVisible());
     QCOMPARE(Form->RowCount(), 4);

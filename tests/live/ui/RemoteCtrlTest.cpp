@@ -11,6 +11,7 @@
 #include "base/ui/NamedLed.h"
 #include "comm/ModCommProt.h"
 #include "live/ui/LabeledEdit.h"
+#include "live/ui/MonitorPage.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/TrackBar.h"
 
@@ -44,7 +45,7 @@ struct TRemoteBench : TMainWindowFixture {
     Form->ModProt().SetOperatingMode(omIdle);
     Sim.Module.ClearReceivedCommands();
   }
-  TRemoteCtrlPanel& Panel() { return Form->RemoteCtrl(); }
+  TRemoteCtrlPanel& Panel() { return Form->MonitorPage().RemoteCtrl(); }
   void ClickSwitch() { Panel().CBoxRemoteCtrlEnable()->click(); }
   void EnableRemoteControl() {
     Messages.Answers = {QMessageBox::Yes};

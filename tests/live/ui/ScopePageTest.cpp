@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -251,6 +252,15 @@ class ScopePageTest : public QObject {
     QVERIFY2(R.Readings[1].startsWith(QStringLiteral("Cha. 1   t1: ")), qPrintable(R.Readings[1]));
     R.Page.RefreshCursorInfo(false);
     QCOMPARE(R.Readings, (QStringList{QString(), QString()}));
+  }
+
+  // A printout its file refuses is reported as failed, not as printed.
+  void refusedPrintoutFails() {
+    TScopeRig R;
+    QPrinter Printer(QPrinter::HighResolution);
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    Printer.setOutputFileName(QStringLiteral("/nonexistent-folder/scope.pdf"));
+    QVERIFY(!R.Page.Print(Printer, QStringLiteral("Maker   - Tool")));
   }
 
   void recordingDialogChoosesANewFileOrCancels() {
