@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "PacedLink.h"
+#include "WindowControls.h"
 #include "app/ui/MainForm.h"
 #include "base/IntegerText.h"
 
@@ -30,7 +31,8 @@ inline bool IdentifyInWindow(ui::TVDXMainForm& Form, TPacedLink& Link) {
   TVDXModCommProt& Prot = Form.ModProt();
   Prot.SetFixBaudrate(Link.Rate());
   Prot.SetAutoBaudDetection(false);
-  for (QAction* Action : {Form.Actions().ConnectAct, Form.Actions().IdentifyAct}) {
+  for (const char* Name : {"ConnectAct", "IdentifyAct"}) {
+    QAction* Action = testing::Control<QAction>(Form, Name);
     Action->trigger();
     while (Form.LinkJobRunning())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

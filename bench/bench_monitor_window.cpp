@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
       if (Starts.size() > static_cast<size_t>(Ticks) || Prot.PollingStopped() != 0)
         QApplication::quit();
     });
-    Form.Actions().ShowMonitorAct->trigger();
+    vdx::testing::Control<QAction>(Form, "ShowMonitorAct")->trigger();
     Starts.push_back(Clock::now());  // tick 0: the timer starts with the page
 
     QTimer Repaint;

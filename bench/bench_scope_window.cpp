@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
       Form.ScopePage().Scope().Channel(N).SetSignal(Names.back());
       Names.back() += "\r";
     }
-    Form.Actions().ShowScopeAct->trigger();
+    vdx::testing::Control<QAction>(Form, "ShowScopeAct")->trigger();
     Link.Module().ClearReceivedCommands();
-    Form.Pages().ScopeControls.BtnStart->click();
+    Form.ScopePage().Controls().BtnStart->click();
 
     QTimer Repaint;
     QObject::connect(&Repaint, &QTimer::timeout, [&] {
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     Repaint.start(0);
     App.exec();
     Repaint.stop();
-    Form.Actions().ShowParamlistAct->trigger();
+    vdx::testing::Control<QAction>(Form, "ShowParamlistAct")->trigger();
     Prot.OnScopeCycle = nullptr;
   }
 

@@ -114,7 +114,7 @@ TRecording ReadRecording(const std::string& File) {
 // Picks the first value offered in channel N's signal list, as the user does; returns the
 // name the channel is bound to.
 std::string ChooseSignal(ui::TVDXMainForm& Form, int N) {
-  ui::TDropDownComboBox* Box = Form.Pages().ScopeControls.CBChCustSignal[N - 1];
+  ui::TDropDownComboBox* Box = Form.ScopePage().Controls().CBChCustSignal[N - 1];
   Box->showPopup();
   Box->hidePopup();
   Box->setCurrentIndex(1);
@@ -186,9 +186,9 @@ int main(int argc, char** argv) {
     if (Prot.ProcessData().Count() < 4)
       return Fail("the module has fewer than four process values");
     // The lines the window sends on its own: a visit to page "Monitor", sampling off.
-    Form.Actions().ShowMonitorAct->trigger();
+    vdx::testing::Control<QAction>(Form, "ShowMonitorAct")->trigger();
     RunEvents(1500);
-    Form.Actions().ShowParamlistAct->trigger();
+    vdx::testing::Control<QAction>(Form, "ShowParamlistAct")->trigger();
     for (const std::string& Line : Module.ReceivedCommands()) Expected.insert(Line);
     Module.ClearReceivedCommands();
     if (Expected.empty()) return Fail("page Monitor sent nothing to the module");
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
       Form.ScopePage().SaveDataDlg().EdtFilename->setText(QString::fromLocal8Bit(RecordFile));
       Form.ScopePage().SaveDataDlg().accept();
     });
-    Form.Pages().ScopeControls.SaveToFileButton->click();
+    Form.ScopePage().Controls().SaveToFileButton->click();
 
     Prot.OnScopeCycle = [&](TVDXModCommProt& Sender, bool CycleOk,
                             std::chrono::nanoseconds Lateness) {
@@ -234,9 +234,9 @@ int main(int argc, char** argv) {
         std::lock_guard L(Lock);
         VisitCycles = 0;
       }
-      Form.Actions().ShowScopeAct->trigger();
-      if (Form.Pages().ScopeControls.BtnStart->isEnabled())
-        Form.Pages().ScopeControls.BtnStart->click();
+      vdx::testing::Control<QAction>(Form, "ShowScopeAct")->trigger();
+      if (Form.ScopePage().Controls().BtnStart->isEnabled())
+        Form.ScopePage().Controls().BtnStart->click();
     };
 
     Start = MemoryNow();
@@ -253,11 +253,11 @@ int main(int argc, char** argv) {
       if (Now >= 60.0 * static_cast<double>(PerMinute.size() + 1)) PerMinute.push_back(MemoryNow());
       switch (Form.CurrentPage()) {
         case ui::mpScope:
-          Form.Actions().ShowMonitorAct->trigger();
+          vdx::testing::Control<QAction>(Form, "ShowMonitorAct")->trigger();
           break;
         case ui::mpMonitor:
           // Leaving page "Monitor" for page "Parameter" leaves the line quiet.
-          Form.Actions().ShowParamlistAct->trigger();
+          vdx::testing::Control<QAction>(Form, "ShowParamlistAct")->trigger();
           TakeHeard();
           break;
         default:

@@ -10,9 +10,11 @@
 #include <memory>
 
 #include "UiFixture.h"
+#include "WindowControls.h"
 #include "app/ui/MainForm.h"
 #include "base/ui/DropDownComboBox.h"
 #include "live/ui/ScopeControls.h"
+#include "live/ui/ScopePage.h"
 
 namespace vdx::testing {
 
@@ -30,7 +32,7 @@ struct TMainWindowFixture {
   ~TMainWindowFixture() { Form.reset(); }
 
   void ChoosePort(const QString& Name) {
-    QComboBox* Box = Form->Buttons().CBoxPortSel;
+    QComboBox* Box = Control<QComboBox>(*Form, "CBoxPortSel");
     if (Box->findText(Name) < 0) {  // a port added after the start: the list is read again
       Box->showPopup();
       Box->hidePopup();
@@ -48,16 +50,16 @@ struct TMainWindowFixture {
   }
   void Connect() {
     ChoosePort(Sim.ComName);
-    RunLinkAction(Form->Actions().ConnectAct);
+    RunLinkAction(Control<QAction>(*Form, "ConnectAct"));
   }
   void Identify() {
     Connect();
-    RunLinkAction(Form->Actions().IdentifyAct);
+    RunLinkAction(Control<QAction>(*Form, "IdentifyAct"));
   }
   // Picks the Item-th entry of channel N's signal list on page Scope as the user does;
   // returns its text.
   QString ChooseSignal(int N, int Item) {
-    ui::TDropDownComboBox* Box = Form->Pages().ScopeControls.CBChCustSignal[N - 1];
+    ui::TDropDownComboBox* Box = Form->ScopePage().Controls().CBChCustSignal[N - 1];
     Box->showPopup();
     Box->hidePopup();
     Box->setCurrentIndex(Item);

@@ -131,10 +131,6 @@ class TVDXMainForm : public QMainWindow {
   TScopePage& ScopePage() { return *FScopePage; }
   TMonitorPage& MonitorPage() { return *FMonitorPage; }
 
-  const TMainActions& Actions() const { return FActions; }
-  const TToolButtons& Buttons() const { return FButtons; }
-  const TMainMenus& Menus() const { return FMenus; }
-  const TMainPages& Pages() const { return FPages; }
   QString StatusText(TStatusPanel Panel) const { return FStatus->Text(Panel); }
   TMainPage CurrentPage() const;
   // The connect button's state: set by a successful connect, cleared by a disconnect, a

@@ -26,9 +26,10 @@ namespace vdx::ui {
 
 namespace {
 
-QAction* NewAction(QObject* Owner, const QString& Text, const QString& Hint,
+QAction* NewAction(QObject* Owner, const char* Name, const QString& Text, const QString& Hint,
                    const QKeySequence& Key = QKeySequence()) {
   auto* Action = new QAction(Text, Owner);
+  Action->setObjectName(QString::fromLatin1(Name));
   Action->setToolTip(Hint);
   Action->setShortcut(Key);
   return Action;
@@ -38,33 +39,39 @@ QAction* NewAction(QObject* Owner, const QString& Text, const QString& Hint,
 
 void TVDXMainForm::BuildActions() {
   auto& A = FActions;
-  A.ConnectAct = NewAction(this, "Connect", "Connect", QKeySequence(Qt::CTRL | Qt::Key_A));
+  A.ConnectAct =
+      NewAction(this, "ConnectAct", "Connect", "Connect", QKeySequence(Qt::CTRL | Qt::Key_A));
   A.ConnectAct->setIcon(GlyphIcon(TGlyph::Disconnected));
-  A.IdentifyAct = NewAction(this, "Identify", "Identify", QKeySequence(Qt::CTRL | Qt::Key_I));
+  A.IdentifyAct =
+      NewAction(this, "IdentifyAct", "Identify", "Identify", QKeySequence(Qt::CTRL | Qt::Key_I));
   A.IdentifyAct->setIcon(GlyphIcon(TGlyph::Identify));
-  A.ShowParamlistAct =
-      NewAction(this, "Parameterlist", "Parameterlist", QKeySequence(Qt::CTRL | Qt::Key_L));
+  A.ShowParamlistAct = NewAction(this, "ShowParamlistAct", "Parameterlist", "Parameterlist",
+                                 QKeySequence(Qt::CTRL | Qt::Key_L));
   A.ShowParamlistAct->setIcon(GlyphIcon(TGlyph::ParamList));
-  A.ShowMonitorAct = NewAction(this, "Monitor", "Monitor", QKeySequence(Qt::CTRL | Qt::Key_M));
+  A.ShowMonitorAct =
+      NewAction(this, "ShowMonitorAct", "Monitor", "Monitor", QKeySequence(Qt::CTRL | Qt::Key_M));
   A.ShowMonitorAct->setIcon(GlyphIcon(TGlyph::Monitor));
-  A.ShowScopeAct =
-      NewAction(this, "Oscilloscope", "Oscilloscope", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  A.ShowScopeAct = NewAction(this, "ShowScopeAct", "Oscilloscope", "Oscilloscope",
+                             QKeySequence(Qt::CTRL | Qt::Key_Q));
   A.ShowScopeAct->setIcon(GlyphIcon(TGlyph::Scope));
-  A.ShowTerminalAct = NewAction(this, "Terminal", "Terminal", QKeySequence(Qt::CTRL | Qt::Key_T));
+  A.ShowTerminalAct = NewAction(this, "ShowTerminalAct", "Terminal", "Terminal",
+                                QKeySequence(Qt::CTRL | Qt::Key_T));
   A.ShowTerminalAct->setIcon(GlyphIcon(TGlyph::Terminal));
   // Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+P and Ctrl+G belong to the menu items that run these.
-  A.ClearTerminalAct = NewAction(this, "Clear Terminal", "Clear Terminal");
+  A.ClearTerminalAct = NewAction(this, "ClearTerminalAct", "Clear Terminal", "Clear Terminal");
   A.ClearTerminalAct->setIcon(GlyphIcon(TGlyph::ClearTerminal));
-  A.OpenTerminalAct = NewAction(this, "Open terminal file", "Open terminal file");
+  A.OpenTerminalAct =
+      NewAction(this, "OpenTerminalAct", "Open terminal file", "Open terminal file");
   A.OpenTerminalAct->setIcon(GlyphIcon(TGlyph::OpenTerminal));
-  A.SaveTerminalAct = NewAction(this, "Save terminal window", "Save terminal window");
+  A.SaveTerminalAct =
+      NewAction(this, "SaveTerminalAct", "Save terminal window", "Save terminal window");
   A.SaveTerminalAct->setIcon(GlyphIcon(TGlyph::SaveTerminal));
-  A.PrintAct = NewAction(this, "Print", "Print");
+  A.PrintAct = NewAction(this, "PrintAct", "Print", "Print");
   A.PrintAct->setIcon(GlyphIcon(TGlyph::Print));
-  A.PasswordAct =
-      NewAction(this, "Enter Password", "Enter Password", QKeySequence(Qt::CTRL | Qt::Key_E));
+  A.PasswordAct = NewAction(this, "PasswordAct", "Enter Password", "Enter Password",
+                            QKeySequence(Qt::CTRL | Qt::Key_E));
   A.PasswordAct->setIcon(GlyphIcon(TGlyph::Password));
-  A.SettingsAct = NewAction(this, "Settings", "Settings");
+  A.SettingsAct = NewAction(this, "SettingsAct", "Settings", "Settings");
   A.SettingsAct->setIcon(GlyphIcon(TGlyph::Settings));
   // The keys work wherever the focus is in the window.
   addActions({A.ConnectAct, A.IdentifyAct, A.ShowParamlistAct, A.ShowMonitorAct, A.ShowScopeAct,

@@ -54,19 +54,20 @@ void TakeScreenshot(vdx::ui::TVDXMainForm& Form, const QString& FileName, bool I
     ShowPageAndSave(Form, FileName, Page);
     return;
   }
-  Form.Actions().ConnectAct->trigger();
+  Form.findChild<QAction*>(QStringLiteral("ConnectAct"))->trigger();
   WhenLinkIdle(Form, [&Form, FileName, Page] {
-    Form.Actions().IdentifyAct->trigger();
+    Form.findChild<QAction*>(QStringLiteral("IdentifyAct"))->trigger();
     WhenLinkIdle(Form, [&Form, FileName, Page] { ShowPageAndSave(Form, FileName, Page); });
   });
 }
 
 void ShowPageAndSave(vdx::ui::TVDXMainForm& Form, const QString& FileName, const QString& Page) {
-  const auto& A = Form.Actions();
-  QAction* Show = Page == QLatin1String("monitor")    ? A.ShowMonitorAct
-                  : Page == QLatin1String("scope")    ? A.ShowScopeAct
-                  : Page == QLatin1String("terminal") ? A.ShowTerminalAct
-                                                      : nullptr;
+  // The screenshots show the pages as the tool bar's buttons bring them up.
+  const QString Name = Page == QLatin1String("monitor")    ? QStringLiteral("ShowMonitorAct")
+                       : Page == QLatin1String("scope")    ? QStringLiteral("ShowScopeAct")
+                       : Page == QLatin1String("terminal") ? QStringLiteral("ShowTerminalAct")
+                                                           : QString();
+  QAction* Show = Name.isEmpty() ? nullptr : Form.findChild<QAction*>(Name);
   if (!Show) {
     SaveScreenshot(Form, FileName);
     return;

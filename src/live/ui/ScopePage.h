@@ -68,6 +68,7 @@ class TScopePage : public QObject {
   TScopePage& operator=(const TScopePage&) = delete;
 
   TVDXScope& Scope() { return *FScope; }
+  const TScopeControls& Controls() const { return FControls; }
   TScopeCursorDlg& CursorDlg() { return *FCursorDlg; }
   TSaveScopeDataDlg& SaveDataDlg() { return *FSaveDataDlg; }
   // The paint box's context menu items.

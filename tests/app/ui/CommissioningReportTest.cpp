@@ -35,9 +35,10 @@ QString ExportReport(TMainWindowFixture& B, const QTemporaryDir& Dir) {
   TFileDialogLog Dialogs;
   const QString File = Dir.filePath(QStringLiteral("report.pdf"));
   Dialogs.Answers = {File};
-  emit B.Form->Menus().File->aboutToShow();
-  if (!B.Form->Menus().MMIExportReport->isEnabled()) return QStringLiteral("ERROR: item disabled");
-  B.Form->Menus().MMIExportReport->trigger();
+  emit Control<QMenu>(*B.Form, "MMFile")->aboutToShow();
+  if (!Control<QAction>(*B.Form, "MMIExportReport")->isEnabled())
+    return QStringLiteral("ERROR: item disabled");
+  Control<QAction>(*B.Form, "MMIExportReport")->trigger();
   auto* Viewer = dynamic_cast<ui::TWebBrowserDlg*>(
       B.Form->findChild<QWidget*>(QStringLiteral("WebBrowserDlg")));
   if (!Viewer || !Viewer->isVisible() || Viewer->windowTitle() != File ||
@@ -99,18 +100,18 @@ class CommissioningReportTest : public QObject {
   void addsTheScopePageWhenItHasData() {
     TMainWindowFixture B;
     B.Identify();
-    B.Form->Actions().ShowScopeAct->trigger();
-    ui::TDropDownComboBox* Box = B.Form->Pages().ScopeControls.CBChCustSignal[0];
+    Control<QAction>(*B.Form, "ShowScopeAct")->trigger();
+    ui::TDropDownComboBox* Box = B.Form->ScopePage().Controls().CBChCustSignal[0];
     Box->showPopup();
     Box->hidePopup();
     Box->setCurrentIndex(1);
     emit Box->activated(1);
     B.Form->ScopePage().Scope().SetCursorEnable(TCursors{ckAmplitude, ckTime});
-    QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStart, Qt::LeftButton);
+    QTest::mouseClick(B.Form->ScopePage().Controls().BtnStart, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(ui::ScopeHasData(B.Form->ScopePage().Scope()) &&
                                  B.Form->ScopePage().Scope().FramesShown() > 2,
                              10000);
-    QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStop, Qt::LeftButton);
+    QTest::mouseClick(B.Form->ScopePage().Controls().BtnStop, Qt::LeftButton);
     QTemporaryDir Dir;
     const QString Text = ExportReport(B, Dir);
     QVERIFY2(!Text.isEmpty() && !Text.startsWith(QStringLiteral("ERROR")), qPrintable(Text));

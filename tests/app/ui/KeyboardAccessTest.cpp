@@ -72,18 +72,18 @@ class KeyboardAccessTest : public QObject {
   void everyControlOnEveryPageHasAName() {
     TMainWindowFixture B;
     B.Identify();
-    const TMainActions& A = B.Form->Actions();
-    for (QAction* Show :
-         {A.ShowParamlistAct, A.ShowMonitorAct, A.ShowScopeAct, A.ShowTerminalAct}) {
+    for (const char* Name :
+         {"ShowParamlistAct", "ShowMonitorAct", "ShowScopeAct", "ShowTerminalAct"}) {
+      QAction* Show = Control<QAction>(*B.Form, Name);
       Show->trigger();
       QStringList Nameless;
       CollectNameless(QAccessible::queryAccessibleInterface(B.Form.get()), Nameless);
       QVERIFY2(Nameless.isEmpty(), qPrintable(Show->text() + ": " + Nameless.join(", ")));
     }
     // The glyph-only tool buttons are named after their actions.
-    QCOMPARE(
-        QAccessible::queryAccessibleInterface(B.Form->Buttons().SBtnPrint)->text(QAccessible::Name),
-        QStringLiteral("Print"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Control<QToolButton>(*B.Form, "SBtnPrint"))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Print"));
   }
 
   void everyMenuTitleAndItemHasAnAccessKey() {
@@ -114,12 +114,12 @@ class KeyboardAccessTest : public QObject {
     TMainWindowFixture B;
     B.Identify();
     B.Sim.Module.ClearReceivedCommands();
-    B.Form->Menus().MMIModuleSave->trigger();
+    Control<QAction>(*B.Form, "MMIModuleSave")->trigger();
     QCOMPARE(B.Messages.Texts(), QStringList{"Data saved!"});
     QVERIFY(B.Sim.Heard().contains("SAVE \r"));
     // The import asks for a file as the page's button does.
     TFileDialogLog Files;
-    B.Form->Menus().MMIUpload->trigger();
+    Control<QAction>(*B.Form, "MMIUpload")->trigger();
     QCOMPARE(int(Files.Requests.size()), 1);
     QCOMPARE(Files.Requests[0].Kind, TFileDialogRequest::fdSave);
   }
@@ -128,7 +128,7 @@ class KeyboardAccessTest : public QObject {
     TMainWindowFixture B;
     B.Identify();
     Activate(B.Form.get());
-    QTableWidget* Grid = B.Form->Pages().ParamGrid;
+    QTableWidget* Grid = Control<QTableWidget>(*B.Form, "ParamGrid");
     QVERIFY(Grid->rowCount() > 2);
     Grid->setFocus();
     Grid->setCurrentCell(0, 1);
@@ -145,15 +145,15 @@ class KeyboardAccessTest : public QObject {
   void ctrlAConnectsExceptInATextField() {
     TMainWindowFixture B;
     B.Identify();
-    B.Form->Actions().ShowScopeAct->trigger();
+    Control<QAction>(*B.Form, "ShowScopeAct")->trigger();
     Activate(B.Form.get());
-    QLineEdit* Edit = B.Form->Pages().ScopeControls.CBChCustMax[0]->lineEdit();
+    QLineEdit* Edit = B.Form->ScopePage().Controls().CBChCustMax[0]->lineEdit();
     Edit->setFocus();
     QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(Edit->selectedText(), QStringLiteral("100"));
     QVERIFY(B.Form->Connected());
     // Elsewhere the key is Connect's: the link closes.
-    QPushButton* Start = B.Form->Pages().ScopeControls.BtnStart;
+    QPushButton* Start = B.Form->ScopePage().Controls().BtnStart;
     Start->setFocus();
     QTest::keyClick(Start, Qt::Key_A, Qt::ControlModifier);
     QVERIFY(!B.Form->Connected());

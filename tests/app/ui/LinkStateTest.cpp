@@ -38,8 +38,8 @@ class LinkStateTest : public QObject {
     TMainWindowFixture B;
     B.Identify();
     QVERIFY(B.Form->ModProt().ModuleDataValid());
-    if (page == mpMonitor) B.Form->Actions().ShowMonitorAct->trigger();
-    if (page == mpScope) B.Form->Actions().ShowScopeAct->trigger();
+    if (page == mpMonitor) Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
+    if (page == mpScope) Control<QAction>(*B.Form, "ShowScopeAct")->trigger();
     QCOMPARE(B.Form->CurrentPage(), TMainPage(page));
     QTest::qWait(300);
 
@@ -50,10 +50,10 @@ class LinkStateTest : public QObject {
     QCOMPARE(B.Form->StatusText(spMessage), LostText);
     QCOMPARE(B.Form->CurrentPage(), mpParameter);
     QVERIFY(!B.Form->ModProt().PortOpen());
-    QVERIFY(!B.Form->Buttons().SBtnMonitor->isEnabled());
-    QVERIFY(!B.Form->Buttons().SBtnScope->isEnabled());
-    QVERIFY(!B.Form->Buttons().SBIdentify->isEnabled());
-    QVERIFY(!B.Form->Pages().ScopeControls.BtnStop->isEnabled());
+    QVERIFY(!Control<QToolButton>(*B.Form, "SBtnMonitor")->isEnabled());
+    QVERIFY(!Control<QToolButton>(*B.Form, "SBtnScope")->isEnabled());
+    QVERIFY(!Control<QToolButton>(*B.Form, "SBIdentify")->isEnabled());
+    QVERIFY(!B.Form->ScopePage().Controls().BtnStop->isEnabled());
     QVERIFY(B.Messages.Entries.empty());
   }
 
@@ -73,11 +73,11 @@ class LinkStateTest : public QObject {
     B.Identify();
     TVDXModCommProt& Prot = B.Form->ModProt();
     if (page == mpScope) {
-      B.Form->Actions().ShowScopeAct->trigger();
+      Control<QAction>(*B.Form, "ShowScopeAct")->trigger();
       B.ChooseSignal(1, 1);
-      B.Form->Pages().ScopeControls.BtnStart->click();
+      B.Form->ScopePage().Controls().BtnStart->click();
     } else {
-      B.Form->Actions().ShowMonitorAct->trigger();
+      Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
     }
     QTest::qWait(300);
     B.Sim.Module.SetFault(sim::TSimFault::Silence);
@@ -86,10 +86,10 @@ class LinkStateTest : public QObject {
     QVERIFY(B.Form->Connected());
     QCOMPARE(B.Form->StatusText(spPortState), QStringLiteral("port open"));
     if (page == mpScope) {
-      QVERIFY(!B.Form->Pages().ScopeControls.BtnStop->isEnabled());
+      QVERIFY(!B.Form->ScopePage().Controls().BtnStop->isEnabled());
       // Start on a module still silent does not pretend to sample.
-      B.Form->Pages().ScopeControls.BtnStart->click();
-      QVERIFY(B.Form->Pages().ScopeControls.BtnStart->isEnabled());
+      B.Form->ScopePage().Controls().BtnStart->click();
+      QVERIFY(B.Form->ScopePage().Controls().BtnStart->isEnabled());
     } else {
       B.PressSpace();
     }
@@ -97,14 +97,14 @@ class LinkStateTest : public QObject {
 
     B.Sim.Module.SetFault(sim::TSimFault::None);
     if (page == mpScope)
-      B.Form->Pages().ScopeControls.BtnStart->click();
+      B.Form->ScopePage().Controls().BtnStart->click();
     else
       B.PressSpace();
     QCOMPARE(B.Messages.Texts().size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(Prot.PollingStopped(), psNone, 5000);
     QVERIFY(page == mpScope ? Prot.ScopeSampling() : Prot.PollTimer().Running());
     QTRY_COMPARE_WITH_TIMEOUT(B.Form->StatusText(spMessage), QString(), 2000);
-    if (page == mpScope) QVERIFY(B.Form->Pages().ScopeControls.BtnStop->isEnabled());
+    if (page == mpScope) QVERIFY(B.Form->ScopePage().Controls().BtnStop->isEnabled());
   }
 
   // Detection on a silent line tries every rate on the component's thread: the window keeps
@@ -127,16 +127,16 @@ class LinkStateTest : public QObject {
     });
     Watch.start(20);
 
-    B.Form->Actions().ConnectAct->trigger();
+    Control<QAction>(*B.Form, "ConnectAct")->trigger();
     QVERIFY(B.Form->LinkJobRunning());
-    QVERIFY(!B.Form->Buttons().SBIdentify->isEnabled());
-    QVERIFY(!B.Form->Buttons().CBoxPortSel->isEnabled());
-    QVERIFY(!B.Form->Menus().File->menuAction()->isEnabled());
+    QVERIFY(!Control<QToolButton>(*B.Form, "SBIdentify")->isEnabled());
+    QVERIFY(!Control<QComboBox>(*B.Form, "CBoxPortSel")->isEnabled());
+    QVERIFY(!Control<QMenu>(*B.Form, "MMFile")->menuAction()->isEnabled());
     // The actions' keys do nothing meanwhile.
     B.Form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(B.Form.get()));
     QTest::keyClick(B.Form->windowHandle(), Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(B.Form->Pages().NbMain->currentIndex(), int(mpParameter));
+    QCOMPARE(Control<QStackedWidget>(*B.Form, "NbMain")->currentIndex(), int(mpParameter));
     QTRY_VERIFY_WITH_TIMEOUT(!B.Form->LinkJobRunning(), 20000);
     QVERIFY2(Ticks >= 50, qPrintable(QString::number(Ticks)));  // about 9 s of probing
     QVERIFY(std::any_of(Seen.begin(), Seen.end(), [](const QString& Text) {
@@ -145,7 +145,7 @@ class LinkStateTest : public QObject {
     QCOMPARE(B.Form->StatusText(spMessage), QStringLiteral("No module answered at any baud rate"));
     QCOMPARE(B.Form->StatusText(spPortState), QStringLiteral("port closed"));
     QVERIFY(!B.Form->Connected());
-    QVERIFY(B.Form->Buttons().CBoxPortSel->isEnabled());
+    QVERIFY(Control<QComboBox>(*B.Form, "CBoxPortSel")->isEnabled());
     TComPort Other;
     Other.SetPort(B.Sim.Module.SlavePath());
     Other.OpenPort();
@@ -160,9 +160,9 @@ class LinkStateTest : public QObject {
     B.ChoosePort(B.Sim.ComName);
     B.Form->ModProt().SetAutoBaudDetection(false);
     B.Form->ModProt().SetFixBaudrate(mb9600);
-    B.RunLinkAction(B.Form->Actions().ConnectAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
     QVERIFY(B.Form->Connected());
-    B.RunLinkAction(B.Form->Actions().IdentifyAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
     QVERIFY(!B.Form->ModProt().ModuleDataValid());
     QCOMPARE(B.Form->StatusText(spMessage), QStringLiteral("No module answered at 9600 bit/s"));
   }
@@ -174,7 +174,7 @@ class LinkStateTest : public QObject {
     B.Sim.Module.SetFault(sim::TSimFault::Silence);
     B.ChoosePort(B.Sim.ComName);
     B.Form->ModProt().SetAutoBaudDetection(true);
-    B.Form->Actions().ConnectAct->trigger();
+    Control<QAction>(*B.Form, "ConnectAct")->trigger();
     QVERIFY(!B.Form->close());
     QVERIFY(B.Form->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!B.Form->isVisible(), 20000);

@@ -339,13 +339,13 @@ class MainFormFilesTest : public QObject {
                                    : Tool.filePath("missing").toStdString() + "/");
     TFileDialogLog Files;
     Click(B, "BBtnUpload");
-    B.Form->Actions().OpenTerminalAct->trigger();
-    B.Form->Actions().SaveTerminalAct->trigger();
+    Control<QAction>(*B.Form, "OpenTerminalAct")->trigger();
+    Control<QAction>(*B.Form, "SaveTerminalAct")->trigger();
     QTimer::singleShot(0, B.Form.get(), [&B] {
       B.Form->ScopePage().SaveDataDlg().SBtnFilename->click();
       B.Form->ScopePage().SaveDataDlg().reject();
     });
-    B.Form->Pages().ScopeControls.SaveToFileButton->click();
+    B.Form->ScopePage().Controls().SaveToFileButton->click();
     qputenv("HOME", HomeBefore);
     QCOMPARE(int(Files.Requests.size()), 4);
     for (const TFileDialogRequest& Request : Files.Requests)
@@ -359,28 +359,29 @@ class MainFormFilesTest : public QObject {
     const QString Saved = Folder.filePath("offline.vdx");
     B.Identify();
     Dialogs.Answers.push_back(Saved);
-    B.Form->Menus().MMISaveCmdList->trigger();
+    Control<QAction>(*B.Form, "MMISaveCmdList")->trigger();
     QCOMPARE(B.Messages.Texts(), QStringList{"Data saved in \"" + Saved + "\""});
     QCOMPARE(Dialogs.Requests.back().Filters, QStringList{"Offline Modulparameter (*.vdx)"});
 
-    B.RunLinkAction(B.Form->Actions().ConnectAct);  // offline data load with the port closed only
-    QVERIFY(B.Form->Menus().MMILoadOfflineCmdList->isEnabled());
+    B.RunLinkAction(
+        Control<QAction>(*B.Form, "ConnectAct"));  // offline data load with the port closed only
+    QVERIFY(Control<QAction>(*B.Form, "MMILoadOfflineCmdList")->isEnabled());
     Dialogs.Answers.push_back(Saved);
-    B.Form->Menus().MMILoadOfflineCmdList->trigger();
+    Control<QAction>(*B.Form, "MMILoadOfflineCmdList")->trigger();
     QCOMPARE(B.Form->StatusText(spModuleId), QString::fromStdString(B.Sim.Module.IdText()));
     QVERIFY(B.Form->ModProt().ModuleDataValid());
-    QVERIFY(B.Form->Buttons().SBtnMonitor->isEnabled());
-    QVERIFY(B.Form->Buttons().SBtnScope->isEnabled());
-    QVERIFY(B.Form->Buttons().SBtnPrint->isEnabled());
+    QVERIFY(Control<QToolButton>(*B.Form, "SBtnMonitor")->isEnabled());
+    QVERIFY(Control<QToolButton>(*B.Form, "SBtnScope")->isEnabled());
+    QVERIFY(Control<QToolButton>(*B.Form, "SBtnPrint")->isEnabled());
     // The monitor page works on offline data too.
-    B.Form->Actions().ShowMonitorAct->trigger();
+    Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
     QCOMPARE(B.Form->CurrentPage(), mpMonitor);
 
     // A file that is no command list file clears the module ID panel.
     const QString Broken = Folder.filePath("broken.vdx");
     WriteText(Broken, "not xml");
     Dialogs.Answers.push_back(Broken);
-    B.Form->Menus().MMILoadOfflineCmdList->trigger();
+    Control<QAction>(*B.Form, "MMILoadOfflineCmdList")->trigger();
     QCOMPARE(B.Form->StatusText(spModuleId), QString());
   }
 
@@ -393,10 +394,10 @@ class MainFormFilesTest : public QObject {
     const QString Saved = Folder.filePath("offline.vdx");
     B.Identify();
     Dialogs.Answers.push_back(Saved);
-    B.Form->Menus().MMISaveCmdList->trigger();
-    B.RunLinkAction(B.Form->Actions().ConnectAct);
+    Control<QAction>(*B.Form, "MMISaveCmdList")->trigger();
+    B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
     Dialogs.Answers.push_back(Saved);
-    B.Form->Menus().MMILoadOfflineCmdList->trigger();
+    Control<QAction>(*B.Form, "MMILoadOfflineCmdList")->trigger();
     QVERIFY(B.Form->ModProt().ModuleDataValid());
 
     vdx::ui::TVDXParamList& Grid = B.Form->ParamList();
@@ -411,9 +412,9 @@ class MainFormFilesTest : public QObject {
     QCOMPARE(B.Sim.Module.ParameterValue("RA"), Before);
 
     Dialogs.Answers.push_back(Saved);
-    B.Form->Menus().MMISaveCmdList->trigger();
+    Control<QAction>(*B.Form, "MMISaveCmdList")->trigger();
     Dialogs.Answers.push_back(Saved);
-    B.Form->Menus().MMILoadOfflineCmdList->trigger();
+    Control<QAction>(*B.Form, "MMILoadOfflineCmdList")->trigger();
     auto* Reloaded = dynamic_cast<vdx::TModNumParaCmd*>(B.Form->ModProt().CmdList().FindCtrl("RA"));
     QVERIFY(Reloaded);
     QCOMPARE(Reloaded->Val, 4321);

@@ -64,9 +64,9 @@ void DriveTo(TMainWindowFixture& B, TState State) {
   else
     B.Identify();
   if (State == stIdentifiedTerminal || State == stOpenTerminal)
-    B.Form->Actions().ShowTerminalAct->trigger();
-  if (State == stIdentifiedMonitor) B.Form->Actions().ShowMonitorAct->trigger();
-  if (State == stDisconnected) B.RunLinkAction(B.Form->Actions().ConnectAct);
+    Control<QAction>(*B.Form, "ShowTerminalAct")->trigger();
+  if (State == stIdentifiedMonitor) Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
+  if (State == stDisconnected) B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
 }
 
 void AddStateRows() { QTest::addColumn<int>("state"); }
@@ -88,7 +88,7 @@ class MainFormTest : public QObject {
                                     "   -  " +
                                     BuildBrandRecord().CompanyName));
     // No stored port: nothing selected, and the empty port is written.
-    QCOMPARE(B.Form->Buttons().CBoxPortSel->currentIndex(), -1);
+    QCOMPARE(Control<QComboBox>(*B.Form, "CBoxPortSel")->currentIndex(), -1);
     QCOMPARE(ReadIniExact(B.Settings.IniPath())["Interface"].value("Port", "missing"), "");
     // The link takes the settings' defaults: full duplex, fixed 9600 bit/s.
     QCOMPARE(B.Form->ModProt().TransferMode(), tmFullDuplex);
@@ -112,7 +112,7 @@ class MainFormTest : public QObject {
     TApplIni().WriteString("Interface", "Port", Stored.toStdString());
     TVDXMainForm Form;
     Form.show();
-    QComboBox* Box = Form.Buttons().CBoxPortSel;
+    QComboBox* Box = Control<QComboBox>(Form, "CBoxPortSel");
     if (present) {
       QCOMPARE(Box->currentText(), Sim.ComName);
       QCOMPARE(QStringLiteral("COM%1").arg(Form.ModProt().PortNo()), Sim.ComName);
@@ -132,17 +132,17 @@ class MainFormTest : public QObject {
     QCOMPARE(ReadIniExact(B.Settings.IniPath())["Interface"]["Port"], B.Sim.ComName);
     QCOMPARE(B.Form->StatusText(spPortNo), "Port: " + B.Sim.ComName.mid(3));
 
-    B.RunLinkAction(B.Form->Actions().ConnectAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
     QVERIFY(B.Form->Connected());
     QVERIFY(B.Form->ModProt().PortOpen());
-    B.RunLinkAction(B.Form->Actions().IdentifyAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
     QVERIFY(B.Form->ModProt().ModuleDataValid());
     QCOMPARE(B.Form->StatusText(spModuleId), QString::fromStdString(B.Sim.Module.IdText()));
     const QStringList Heard = B.Sim.Heard();
     QVERIFY(Heard.contains("ID\r"));
     QVERIFY(Heard.contains("Readout\r"));
 
-    B.RunLinkAction(B.Form->Actions().ConnectAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
     QVERIFY(!B.Form->Connected());
     QVERIFY(!B.Form->ModProt().PortOpen());
     QVERIFY(!B.Form->ModProt().ModuleDataValid());
@@ -200,33 +200,34 @@ class MainFormTest : public QObject {
     QFETCH(QString, enabled);
     TMainWindowFixture B;
     DriveTo(B, static_cast<TState>(state));
-    const TToolButtons& Tb = B.Form->Buttons();
-    const TMainMenus& M = B.Form->Menus();
-    emit M.File->aboutToShow();
-    const bool TerminalControls = Tb.SBtnClearTerminal->isEnabled();
-    for (QObject* Other : std::initializer_list<QObject*>{Tb.SBtnOpenTerminal, Tb.SBtnSaveTerminal})
-      QCOMPARE(static_cast<QWidget*>(Other)->isEnabled(), TerminalControls);
-    for (QAction* Item : {M.MMINew, M.MMIOpen, M.MMISave, M.MMISaveAs, M.MMICut, M.MMICopy,
-                          M.MMIPaste, M.Edit->menuAction()})
-      QCOMPARE(Item->isEnabled(), TerminalControls);
-    const bool Actual[] = {Tb.CBoxPortSel->isEnabled(),
-                           Tb.SBtnConnect->isEnabled(),
-                           Tb.SBIdentify->isEnabled(),
-                           Tb.SBtnParamList->isEnabled(),
-                           Tb.SBtnMonitor->isEnabled(),
-                           Tb.SBtnScope->isEnabled(),
-                           Tb.SBtnTerminal->isEnabled(),
-                           B.Form->Actions().PasswordAct->isEnabled(),
-                           Tb.SBtnPrint->isEnabled(),
+    auto On = [&B](const char* Name) { return Control<QWidget>(*B.Form, Name)->isEnabled(); };
+    auto ItemOn = [&B](const char* Name) { return Control<QAction>(*B.Form, Name)->isEnabled(); };
+    emit Control<QMenu>(*B.Form, "MMFile")->aboutToShow();
+    const bool TerminalControls = On("SBtnClearTerminal");
+    for (const char* Other : {"SBtnOpenTerminal", "SBtnSaveTerminal"})
+      QCOMPARE(On(Other), TerminalControls);
+    for (const char* Item :
+         {"MMINew", "MMIOpen", "MMISave", "MMISaveAs", "MMICut", "MMICopy", "MMIPaste"})
+      QCOMPARE(ItemOn(Item), TerminalControls);
+    QCOMPARE(Control<QMenu>(*B.Form, "MMEdit")->menuAction()->isEnabled(), TerminalControls);
+    const bool Actual[] = {On("CBoxPortSel"),
+                           On("SBtnConnect"),
+                           On("SBIdentify"),
+                           On("SBtnParamList"),
+                           On("SBtnMonitor"),
+                           On("SBtnScope"),
+                           On("SBtnTerminal"),
+                           ItemOn("PasswordAct"),
+                           On("SBtnPrint"),
                            TerminalControls,
-                           M.MMILoadOfflineCmdList->isEnabled(),
-                           M.MMISaveCmdList->isEnabled()};
+                           ItemOn("MMILoadOfflineCmdList"),
+                           ItemOn("MMISaveCmdList")};
     QString Seen;
     for (bool E : Actual) Seen += E ? '1' : '0';
     QCOMPARE(Seen, enabled);
     // The password button follows its action; "&Print..." follows the print button.
-    QCOMPARE(Tb.SBtnPassword->isEnabled(), B.Form->Actions().PasswordAct->isEnabled());
-    QCOMPARE(M.MMIPrint->isEnabled(), Tb.SBtnPrint->isEnabled());
+    QCOMPARE(On("SBtnPassword"), ItemOn("PasswordAct"));
+    QCOMPARE(ItemOn("MMIPrint"), On("SBtnPrint"));
   }
 
   void pagesSetTheOperatingMode_data() {
@@ -248,10 +249,7 @@ class MainFormTest : public QObject {
     QFETCH(QStringList, heard);
     TMainWindowFixture B;
     B.Identify();
-    const TMainActions& A = B.Form->Actions();
-    QAction* Show = action == "ShowTerminalAct"  ? A.ShowTerminalAct
-                    : action == "ShowMonitorAct" ? A.ShowMonitorAct
-                                                 : A.ShowScopeAct;
+    QAction* Show = Control<QAction>(*B.Form, action);
     B.Sim.Module.ClearReceivedCommands();
     Show->trigger();
     QCOMPARE(int(B.Form->CurrentPage()), page);
@@ -266,7 +264,7 @@ class MainFormTest : public QObject {
       QCOMPARE(B.Sim.Heard(), heard);
     }
 
-    A.ShowParamlistAct->trigger();
+    Control<QAction>(*B.Form, "ShowParamlistAct")->trigger();
     QCOMPARE(B.Form->CurrentPage(), mpParameter);
     QCOMPARE(B.Form->ModProt().OperatingMode(), omIdle);
   }
@@ -283,7 +281,9 @@ class MainFormTest : public QObject {
     TMainWindowFixture B;
     B.Connect();
     // The buttons are disabled; the keys still reach the actions.
-    (scope ? B.Form->Actions().ShowScopeAct : B.Form->Actions().ShowMonitorAct)->trigger();
+    (scope ? Control<QAction>(*B.Form, "ShowScopeAct")
+           : Control<QAction>(*B.Form, "ShowMonitorAct"))
+        ->trigger();
     QCOMPARE(B.Messages.Texts(), QStringList{message});
     QCOMPARE(B.Messages.Entries[0].Kind, TMessageKind::Information);
     QCOMPARE(B.Form->CurrentPage(), mpParameter);
@@ -304,7 +304,7 @@ class MainFormTest : public QObject {
     QVERIFY(B.Form->ModProt().ModuleDataValid());
     B.Sim.Module.SetFault(static_cast<sim::TSimFault>(fault));
     B.Messages.Answers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
-    B.RunLinkAction(B.Form->Actions().IdentifyAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
     QVERIFY(!B.Form->ModProt().ModuleDataValid());
     QCOMPARE(B.Form->StatusText(spModuleId), QString());
 
@@ -314,7 +314,7 @@ class MainFormTest : public QObject {
         if (auto* Dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) Dlg->reject();
       });
     };
-    QTableWidget* Grid = B.Form->Pages().ParamGrid;
+    QTableWidget* Grid = Control<QTableWidget>(*B.Form, "ParamGrid");
     const QPoint At = Grid->visualRect(Grid->model()->index(1, 1)).center();
     CloseDialogs();
     QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, At);
@@ -323,7 +323,7 @@ class MainFormTest : public QObject {
     Grid->setFocus();
     QTest::keyClick(Grid, Qt::Key_Return);
     CloseDialogs();
-    B.Form->Menus().MMISettings->trigger();
+    Control<QAction>(*B.Form, "MMISettings")->trigger();
     QVERIFY(!B.Form->ModProt().ModuleDataValid());
   }
 
@@ -342,7 +342,7 @@ class MainFormTest : public QObject {
     QFETCH(QString, message);
     TMainWindowFixture B;
     if (!port.isEmpty()) B.ChoosePort(QString::fromStdString(AddTransientPort(port.toStdString())));
-    B.RunLinkAction(B.Form->Actions().ConnectAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
     QCOMPARE(B.Messages.Texts(), QStringList{message});
     QCOMPARE(B.Messages.Entries[0].Kind, TMessageKind::Error);
     QVERIFY(!B.Form->Connected());
@@ -421,19 +421,20 @@ class MainFormTest : public QObject {
       C.CBoxGridColor->SetColor(clBlack);
       ok ? Dlg.accept() : Dlg.reject();
     });
-    B.Form->Actions().SettingsAct->trigger();
+    Control<QAction>(*B.Form, "SettingsAct")->trigger();
     QCOMPARE(B.Form->ModProt().TransferMode(), ok ? tmHalfDuplex : tmFullDuplex);
-    QCOMPARE(B.Form->Buttons().CBoxPortSel->currentText(), ok ? B.Sim.ComName : QString());
+    QCOMPARE(Control<QComboBox>(*B.Form, "CBoxPortSel")->currentText(),
+             ok ? B.Sim.ComName : QString());
     QCOMPARE(B.Form->StatusText(spPortNo), ok ? "Port: " + B.Sim.ComName.mid(3) : QString());
-    QCOMPARE(B.Form->Menus().MMIViewVDXFile->isVisible(), ok);
-    QCOMPARE(B.Form->Menus().MMIFirmwareUpdate->shortcut(),
+    QCOMPARE(Control<QAction>(*B.Form, "MMIViewVDXFile")->isVisible(), ok);
+    QCOMPARE(Control<QAction>(*B.Form, "MMIFirmwareUpdate")->shortcut(),
              ok ? QKeySequence(Qt::Key_F12) : QKeySequence());
     // The oscilloscope takes its line width and colours, and the channel's swatch shows it.
     TVDXScope& Scope = B.Form->ScopePage().Scope();
     QCOMPARE(Scope.SignalLineWidth(), ok ? swFat : swSmall);
     QCOMPARE(Scope.Channel(1).Color(), ok ? clRed : clBlue);
     QCOMPARE(Scope.GridColor(), ok ? clBlack : clBlue);
-    QCOMPARE(B.Form->Pages().ScopeControls.ShapeCustChaCol[0]->styleSheet().contains("#ff0000"),
+    QCOMPARE(B.Form->ScopePage().Controls().ShapeCustChaCol[0]->styleSheet().contains("#ff0000"),
              ok);
   }
 
@@ -466,7 +467,7 @@ class MainFormTest : public QObject {
     QFETCH(QStringList, messages);
     TMainWindowFixture B;
     B.Identify();
-    QVERIFY(B.Form->Actions().PasswordAct->isEnabled());
+    QVERIFY(Control<QAction>(*B.Form, "PasswordAct")->isEnabled());
     B.Sim.Module.ClearReceivedCommands();
     B.Messages.Answers = {QMessageBox::Cancel};
     QTimer::singleShot(0, B.Form.get(), [&] {
@@ -477,7 +478,7 @@ class MainFormTest : public QObject {
       QTest::keyClicks(Edit, password);
       Form->findChild<QPushButton*>(QStringLiteral("BBtnOk"))->click();
     });
-    B.Form->Actions().PasswordAct->trigger();
+    Control<QAction>(*B.Form, "PasswordAct")->trigger();
     QVERIFY(B.Sim.Heard().contains("PASSWORD " + password + "\r"));
     QCOMPARE(B.Messages.Texts(), messages);
   }
@@ -536,12 +537,12 @@ class MainFormTest : public QObject {
     TMainWindowFixture B;
     QTemporaryDir Empty;
     B.Form->SetToolFolder(Empty.path().toStdString() + "/");
-    B.Form->Menus().MMIManual->trigger();
+    Control<QAction>(*B.Form, "MMIManual")->trigger();
     QCOMPARE(B.Messages.Texts(), QStringList{"The manual file \"" + Empty.path() +
                                              "/KORVA 20 3.6 rev2 QMT.pdf\" do not exists!"});
     // The built manual lies beside the executables.
     B.Form->SetToolFolder(BinDir() + "/");
-    B.Form->Menus().MMIManual->trigger();
+    Control<QAction>(*B.Form, "MMIManual")->trigger();
     auto* Viewer =
         dynamic_cast<TWebBrowserDlg*>(B.Form->findChild<QWidget*>(QStringLiteral("WebBrowserDlg")));
     QVERIFY(Viewer && Viewer->isVisible());
@@ -556,7 +557,7 @@ class MainFormTest : public QObject {
     // Esc and Ctrl+W close it.
     for (const QKeyCombination Key :
          {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
-      B.Form->Menus().MMIManual->trigger();
+      Control<QAction>(*B.Form, "MMIManual")->trigger();
       QVERIFY(QTest::qWaitForWindowActive(Viewer));
       QTest::keyClick(Viewer, Key.key(), Key.keyboardModifiers());
       QVERIFY(!Viewer->isVisible());
@@ -568,7 +569,7 @@ class MainFormTest : public QObject {
   void manualViewerFindsAndZooms() {
     TMainWindowFixture B;
     B.Form->SetToolFolder(BinDir() + "/");
-    B.Form->Menus().MMIManual->trigger();
+    Control<QAction>(*B.Form, "MMIManual")->trigger();
     auto* Viewer =
         dynamic_cast<TWebBrowserDlg*>(B.Form->findChild<QWidget*>(QStringLiteral("WebBrowserDlg")));
     QVERIFY(Viewer && QTest::qWaitForWindowActive(Viewer));
@@ -629,7 +630,7 @@ class MainFormTest : public QObject {
   void closingSetsIdleAndDisconnects() {
     TMainWindowFixture B;
     B.Identify();
-    B.Form->Actions().ShowMonitorAct->trigger();
+    Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
     B.Form->close();
     QCOMPARE(B.Form->ModProt().OperatingMode(), omIdle);
     QVERIFY(!B.Form->ModProt().PortOpen());
@@ -638,7 +639,7 @@ class MainFormTest : public QObject {
   void portListIsReadAgainWhenItOpens() {
     TMainWindowFixture B;
     TSimPort Later;
-    QComboBox* Box = B.Form->Buttons().CBoxPortSel;
+    QComboBox* Box = Control<QComboBox>(*B.Form, "CBoxPortSel");
     QCOMPARE(Box->findText(Later.ComName), -1);
     Box->showPopup();
     Box->hidePopup();

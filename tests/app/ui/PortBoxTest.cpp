@@ -56,7 +56,7 @@ void RunSettings(TMainWindowFixture& B, const std::function<void(TVDXToolOptions
     While(Dlg);
     Dlg.accept();
   });
-  B.Form->Actions().SettingsAct->trigger();
+  Control<QAction>(*B.Form, "SettingsAct")->trigger();
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ class PortBoxTest : public QObject {
     TPortRootsScope Roots(Temp);
     AddUsbConverter(Temp);
     TMainWindowFixture B;
-    QComboBox* Box = B.Form->Buttons().CBoxPortSel;
+    QComboBox* Box = Control<QComboBox>(*B.Form, "CBoxPortSel");
     Box->showPopup();
     const QString Usb = QString::fromStdString(Temp / "dev/ttyUSB4");
     const QString Pty = QString::fromStdString(B.Sim.Module.SlavePath());
@@ -107,32 +107,32 @@ class PortBoxTest : public QObject {
     const QString Stored = QString::fromStdString(AddTransientPort(Other));
     TMainWindowFixture B(
         {}, [&] { TApplIni().WriteString("Interface", "Port", Stored.toStdString()); });
-    QCOMPARE(B.Form->Buttons().CBoxPortSel->currentText(), Stored);
+    QCOMPARE(Control<QComboBox>(*B.Form, "CBoxPortSel")->currentText(), Stored);
     QVERIFY(B.Form->PreselectPort(B.Sim.ComName));
 
     QString Shown;
     RunSettings(B, [&](TVDXToolOptionsDlg& Dlg) { Shown = Dlg.Controls().CBPort->currentText(); });
     QCOMPARE(Shown, B.Sim.ComName);
-    QCOMPARE(B.Form->Buttons().CBoxPortSel->currentText(), B.Sim.ComName);
+    QCOMPARE(Control<QComboBox>(*B.Form, "CBoxPortSel")->currentText(), B.Sim.ComName);
     QCOMPARE(QStringLiteral("COM%1").arg(B.Form->ModProt().PortNo()), B.Sim.ComName);
     QCOMPARE(B.Form->StatusText(spPortNo), "Port: " + B.Sim.ComName.mid(3));
     QCOMPARE(QString::fromStdString(TApplIni().ReadString("Interface", "Port", "?")), Stored);
-    B.RunLinkAction(B.Form->Actions().ConnectAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
     QVERIFY(B.Form->ModProt().PortOpen());
-    B.RunLinkAction(B.Form->Actions().ConnectAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
 
     RunSettings(B, [&](TVDXToolOptionsDlg& Dlg) {
       QComboBox* Box = Dlg.Controls().CBPort;
       Box->setCurrentIndex(Box->findText(Stored));
     });
-    QCOMPARE(B.Form->Buttons().CBoxPortSel->currentText(), Stored);
+    QCOMPARE(Control<QComboBox>(*B.Form, "CBoxPortSel")->currentText(), Stored);
     QCOMPARE(QStringLiteral("COM%1").arg(B.Form->ModProt().PortNo()), Stored);
     RunSettings(B, [&](TVDXToolOptionsDlg& Dlg) {
       QComboBox* Box = Dlg.Controls().CBPort;
       QCOMPARE(Box->currentText(), Stored);
       Box->setCurrentIndex(Box->findText(B.Sim.ComName));
     });
-    QCOMPARE(B.Form->Buttons().CBoxPortSel->currentText(), B.Sim.ComName);
+    QCOMPARE(Control<QComboBox>(*B.Form, "CBoxPortSel")->currentText(), B.Sim.ComName);
     QCOMPARE(QString::fromStdString(TApplIni().ReadString("Interface", "Port", "?")),
              B.Sim.ComName);
     RemoveTransientPort(Other);

@@ -118,12 +118,12 @@ class SmallScreenTest : public QObject {
     B.Form->resize(size);
     Settle();
     QCOMPARE(B.Form->size(), size);
-    QStackedWidget* Pages = B.Form->Pages().NbMain;
+    QStackedWidget* Pages = Control<QStackedWidget>(*B.Form, "NbMain");
     const QRect PageArea = InWindow(Pages);
 
     // Tool buttons and port box, and the status panels with their texts.
     QList<QWidget*> Bar = Shown<QToolButton>(B.Form.get());
-    Bar << B.Form->Buttons().CBoxPortSel;
+    Bar << Control<QComboBox>(*B.Form, "CBoxPortSel");
     Bar.erase(
         std::remove_if(Bar.begin(), Bar.end(), [&](QWidget* W) { return Pages->isAncestorOf(W); }),
         Bar.end());
@@ -154,13 +154,13 @@ class SmallScreenTest : public QObject {
 
     // Parameter: the grid and the module command buttons.
     QWidget* Parameter = Pages->findChild<QWidget*>(QStringLiteral("Parameter"));
-    QCOMPARE(B.Form->Pages().NbMain->currentWidget(), Parameter);
+    QCOMPARE(Control<QStackedWidget>(*B.Form, "NbMain")->currentWidget(), Parameter);
     QList<QWidget*> Keys = Shown<QPushButton>(Parameter);
-    Keys << B.Form->Pages().ParamGrid;
+    Keys << Control<QTableWidget>(*B.Form, "ParamGrid");
     CheckApart(Keys, PageArea);
 
     // Monitor: selectors, value panels with whole values, inputs and status lamps.
-    B.Form->Actions().ShowMonitorAct->trigger();
+    Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
     Settle();
     QWidget* Monitor = Pages->currentWidget();
     QCOMPARE(Monitor->objectName(), QStringLiteral("Monitor"));
@@ -191,10 +191,10 @@ class SmallScreenTest : public QObject {
       QCOMPARE(Group(Monitor, "Remote Control / Status Info")->width(), 468);
 
     // Scope: four channels, the other groups, their controls and the paint box.
-    B.Form->Actions().ShowScopeAct->trigger();
+    Control<QAction>(*B.Form, "ShowScopeAct")->trigger();
     Settle();
     QWidget* Scope = Pages->currentWidget();
-    Keys = {B.Form->Pages().PBoxScope};
+    Keys = {Control<QWidget>(*B.Form, "PBoxScope")};
     for (const char* Title :
          {"Channel 1", "Channel 2", "Channel 3", "Channel 4", "Horizontal", "Scope"}) {
       QGroupBox* Box = Group(Scope, Title);
@@ -204,17 +204,17 @@ class SmallScreenTest : public QObject {
       CheckApart(Inside, InWindow(Box));
     }
     CheckApart(Keys, PageArea);
-    QVERIFY(B.Form->Pages().PBoxScope->width() >= 300);
-    auto* Column = static_cast<TScopeColumn*>(B.Form->Pages().ScopeControls.Column);
+    QVERIFY(Control<QWidget>(*B.Form, "PBoxScope")->width() >= 300);
+    auto* Column = static_cast<TScopeColumn*>(B.Form->ScopePage().Controls().Column);
     QCOMPARE(Column->SideBySide(), size.height() < 768);
     if (!Column->SideBySide()) QCOMPARE(Column->width(), 209);
 
     // Terminal: the editor and its command buttons.
-    B.Form->Actions().ShowTerminalAct->trigger();
+    Control<QAction>(*B.Form, "ShowTerminalAct")->trigger();
     Settle();
     QWidget* Terminal = Pages->currentWidget();
     Keys = Shown<QPushButton>(Terminal);
-    Keys << B.Form->Pages().VDXTermEditor;
+    Keys << Control<QTextEdit>(*B.Form, "VDXTermEditor");
     CheckApart(Keys, PageArea);
   }
 

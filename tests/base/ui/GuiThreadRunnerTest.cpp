@@ -52,7 +52,7 @@ class GuiThreadRunnerTest : public QObject {
     {
       vdx::testing::TMainWindowFixture B;
       B.Identify();
-      B.Form->Actions().ShowMonitorAct->trigger();
+      vdx::testing::Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
       // The GUI thread is busy: the next tick is handed over and has to wait.
       std::this_thread::sleep_for(std::chrono::milliseconds(700));
       Runner.Close();

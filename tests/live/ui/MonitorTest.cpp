@@ -212,7 +212,7 @@ class TMonitorTest : public QObject {
     TVDXModCommProt& Prot = B.Form->ModProt();
     Prot.SetMonitorIntervalMs(50);
     B.Identify();
-    B.Form->Actions().ShowMonitorAct->trigger();
+    Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
     B.Sim.Module.SetFault(sim::TSimFault::Silence);
     QTRY_VERIFY_WITH_TIMEOUT(Prot.PollingStopped() == psMonitor && !Prot.PollTimer().Running(),
                              10000);
@@ -240,7 +240,7 @@ class TMonitorTest : public QObject {
     QCOMPARE(Form->parentWidget()->objectName(), QStringLiteral("PanelMonitorParent"));
     QVERIFY(!Form->Panel2()->isVisible());
     QCOMPARE(Form->RowCount(), 4);
-    B.Form->Actions().ShowMonitorAct->trigger();
+    Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
     // The module's values move: the rows follow them.
     const QString First = Form->RowPanel(0)->Data()->text();
     QTRY_VERIFY_WITH_TIMEOUT(Form->RowPanel(0)->Data()->text() != First, 5000);

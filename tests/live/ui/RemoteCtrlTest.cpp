@@ -40,7 +40,7 @@ std::unique_ptr<TModRemoteCtrlCmd> RemoteInput(const std::string& Name, int32_t 
 struct TRemoteBench : TMainWindowFixture {
   TRemoteBench() {
     Identify();
-    Form->Actions().ShowMonitorAct->trigger();
+    Control<QAction>(*Form, "ShowMonitorAct")->trigger();
     // Polling would mix its exchanges into what the module heard.
     Form->ModProt().SetOperatingMode(omIdle);
     Sim.Module.ClearReceivedCommands();

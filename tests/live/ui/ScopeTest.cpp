@@ -69,7 +69,7 @@ class ScopeTest : public QObject {
   // Identifies the module and shows page "Scope".
   static void OpenScope(TMainWindowFixture& B) {
     B.Identify();
-    B.Form->Actions().ShowScopeAct->trigger();
+    Control<QAction>(*B.Form, "ShowScopeAct")->trigger();
     QCOMPARE(B.Form->CurrentPage(), mpScope);
   }
  private slots:
@@ -87,7 +87,7 @@ class ScopeTest : public QObject {
     QVERIFY(Second != First && Second != QLatin1String("---"));
     QCOMPARE(Scope.Channel(1).Signal(), First.toStdString());
 
-    const TScopeControls& C = B.Form->Pages().ScopeControls;
+    const TScopeControls& C = B.Form->ScopePage().Controls();
     QTest::mouseClick(C.BtnStart, Qt::LeftButton);
     QVERIFY(!C.BtnStart->isEnabled() && C.BtnStop->isEnabled());
     QVERIFY(Scope.RunScope());
@@ -101,7 +101,7 @@ class ScopeTest : public QObject {
 
     B.Form->ScopePage().CopyDisplayItem()->trigger();
     const QImage Copied = QApplication::clipboard()->image();
-    QCOMPARE(Copied.size(), B.Form->Pages().PBoxScope->size());
+    QCOMPARE(Copied.size(), Control<QWidget>(*B.Form, "PBoxScope")->size());
     QVERIFY(PixelsInGrid(Copied, Blue) > 20 && PixelsInGrid(Copied, Red) > 20);
 
     QTemporaryDir Dir;
@@ -130,7 +130,7 @@ class ScopeTest : public QObject {
     QTest::mouseClick(C.BtnStop, Qt::LeftButton);
     QVERIFY(!Scope.RunScope() && C.BtnStart->isEnabled());
     // Leaving the page stops the sampling.
-    B.Form->Actions().ShowParamlistAct->trigger();
+    Control<QAction>(*B.Form, "ShowParamlistAct")->trigger();
     QVERIFY(!B.Form->ModProt().ScopeSampling());
   }
 
@@ -139,14 +139,14 @@ class ScopeTest : public QObject {
     OpenScope(B);
     const QString First = B.ChooseSignal(1, 1);
     const QString Second = B.ChooseSignal(3, 1);
-    QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStart, Qt::LeftButton);
+    QTest::mouseClick(B.Form->ScopePage().Controls().BtnStart, Qt::LeftButton);
     TVDXScopeModel& Model = B.Form->ScopePage().Scope().Model();
     QTRY_VERIFY(!Model.ChannelState(0).FPoints.empty() && !Model.ChannelState(2).FPoints.empty());
 
-    B.RunLinkAction(B.Form->Actions().IdentifyAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
     QVERIFY(B.Form->ModProt().ScopeSampling());
     for (int N = 1; N <= 4; ++N) {
-      QCOMPARE(B.Form->Pages().ScopeControls.CBChCustSignal[N - 1]->currentText(), "---");
+      QCOMPARE(B.Form->ScopePage().Controls().CBChCustSignal[N - 1]->currentText(), "---");
       QVERIFY(B.Form->ScopePage().Scope().Channel(N).Signal().empty());
     }
     // The sampler asks the module for nothing, and nothing is drawn.
@@ -169,7 +169,7 @@ class ScopeTest : public QObject {
     TMainWindowFixture B;
     OpenScope(B);
     B.ChooseSignal(1, 1);
-    const TScopeControls& C = B.Form->Pages().ScopeControls;
+    const TScopeControls& C = B.Form->ScopePage().Controls();
     QTest::mouseClick(C.BtnStart, Qt::LeftButton);
     QVERIFY(C.LblRecording->isHidden());
     // A file chosen while sampling gets its header before the samples.
@@ -210,7 +210,7 @@ class ScopeTest : public QObject {
     TMainWindowFixture B;
     OpenScope(B);
     B.ChooseSignal(1, 1);
-    QTest::mouseClick(B.Form->Pages().ScopeControls.BtnStart, Qt::LeftButton);
+    QTest::mouseClick(B.Form->ScopePage().Controls().BtnStart, Qt::LeftButton);
     TVDXModCommProt& Prot = B.Form->ModProt();
     QVERIFY(Prot.ScopeSampling());
     B.Sim.Module.SetFault(sim::TSimFault::Silence);
@@ -224,7 +224,7 @@ class ScopeTest : public QObject {
   void cursorsDragAndReadOut() {
     TMainWindowFixture B;
     OpenScope(B);
-    QWidget* Box = B.Form->Pages().PBoxScope;
+    QWidget* Box = Control<QWidget>(*B.Form, "PBoxScope");
     TVDXScope& Scope = B.Form->ScopePage().Scope();
     QTimer::singleShot(0, [&B] {
       TScopeCursorDlg& Dlg = B.Form->ScopePage().CursorDlg();
@@ -276,7 +276,7 @@ class ScopeTest : public QObject {
     QTimer::singleShot(0, [&B] { B.Form->ScopePage().CursorDlg().reject(); });
     B.Form->ScopePage().CursorItem()->trigger();
     QVERIFY(Scope.CursorEnable() == (TCursors{ckAmplitude, ckTime}));
-    B.Form->Actions().ShowParamlistAct->trigger();
+    Control<QAction>(*B.Form, "ShowParamlistAct")->trigger();
     QVERIFY(B.Form->StatusText(spAmplitude).isEmpty() && B.Form->StatusText(spTime).isEmpty());
   }
 };

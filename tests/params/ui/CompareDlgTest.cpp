@@ -43,7 +43,7 @@ bool InCompareDialog(TMainWindowFixture& B, const std::function<void(TCompareDlg
     Steps(*Dlg);
     Dlg->accept();
   });
-  B.Form->Menus().MMICompareFile->trigger();
+  Control<QAction>(*B.Form, "MMICompareFile")->trigger();
   return Opened;
 }
 
@@ -72,18 +72,18 @@ class CompareDlgTest : public QObject {
     TFileDialogLog Dialogs;
     QTemporaryDir Folder;
     const QString File = Folder.filePath("set.vdx");
-    const QList<QAction*> FileItems = B.Form->Menus().File->actions();
-    QCOMPARE(FileItems.indexOf(B.Form->Menus().MMICompareFile),
-             FileItems.indexOf(B.Form->Menus().MMIViewVDXFile) + 1);
-    QVERIFY(!B.Form->Menus().MMICompareFile->isEnabled());
+    const QList<QAction*> FileItems = Control<QMenu>(*B.Form, "MMFile")->actions();
+    QCOMPARE(FileItems.indexOf(Control<QAction>(*B.Form, "MMICompareFile")),
+             FileItems.indexOf(Control<QAction>(*B.Form, "MMIViewVDXFile")) + 1);
+    QVERIFY(!Control<QAction>(*B.Form, "MMICompareFile")->isEnabled());
     B.Identify();
-    QVERIFY(B.Form->Menus().MMICompareFile->isEnabled());
+    QVERIFY(Control<QAction>(*B.Form, "MMICompareFile")->isEnabled());
     QVERIFY(TParameterFiles(B.Form->ModProt()).ExportVdxFile(File.toStdString()));
     const std::string Ra = B.Sim.Module.ParameterValue("RA");
     const std::string Cc3 = B.Sim.Module.ParameterValue("CC:3");
     ChangeThreeValues(B);
     const std::string ChangedAin = B.Sim.Module.ParameterValue("AIN:X");
-    B.Form->Actions().ShowParamlistAct->trigger();  // the module's values read again
+    Control<QAction>(*B.Form, "ShowParamlistAct")->trigger();  // the module's values read again
 
     Dialogs.Answers.push_back(File);
     const bool Opened = InCompareDialog(B, [&](TCompareDlg& Dlg) {
@@ -131,13 +131,13 @@ class CompareDlgTest : public QObject {
     B.Identify();
     QVERIFY(TParameterFiles(B.Form->ModProt()).ExportVdxFile(Offline.toStdString()));
     ChangeThreeValues(B);
-    B.Form->Actions().ShowParamlistAct->trigger();
+    Control<QAction>(*B.Form, "ShowParamlistAct")->trigger();
     QVERIFY(TParameterFiles(B.Form->ModProt()).ExportVdxFile(Other.toStdString()));
     const std::string OtherRa = B.Sim.Module.ParameterValue("RA");
-    B.RunLinkAction(B.Form->Actions().ConnectAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "ConnectAct"));
     Dialogs.Answers.push_back(Offline);
-    B.Form->Menus().MMILoadOfflineCmdList->trigger();
-    QVERIFY(B.Form->Menus().MMICompareFile->isEnabled());
+    Control<QAction>(*B.Form, "MMILoadOfflineCmdList")->trigger();
+    QVERIFY(Control<QAction>(*B.Form, "MMICompareFile")->isEnabled());
     QFile OfflineFile(Offline);
     QVERIFY(OfflineFile.open(QIODevice::ReadOnly));
     const QByteArray OfflineBytes = OfflineFile.readAll();

@@ -225,7 +225,7 @@ class ParamListTest : public QObject {
     TMainWindowFixture B;
     B.Identify();
     TVDXParamList& Params = B.Form->ParamList();
-    QTableWidget* Grid = B.Form->Pages().ParamGrid;
+    QTableWidget* Grid = Control<QTableWidget>(*B.Form, "ParamGrid");
     QStringList Names;
     int RaRow = -1;
     for (int Row = 0; Row < Grid->rowCount(); ++Row) {
@@ -292,7 +292,7 @@ class ParamListTest : public QObject {
       B.Form->SetToolFolder(Tool.path().toStdString() + "/");
     }
     B.Identify();
-    QTableWidget* Grid = B.Form->Pages().ParamGrid;
+    QTableWidget* Grid = Control<QTableWidget>(*B.Form, "ParamGrid");
     int RaRow = 0;
     while (RaRow < Grid->rowCount() && Grid->item(RaRow, 0)->text() != QLatin1String("RA")) ++RaRow;
     QVERIFY(RaRow < Grid->rowCount());

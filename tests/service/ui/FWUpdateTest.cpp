@@ -121,7 +121,7 @@ struct TFWBench : TMainWindowFixture {
       Steps();
       if (Dlg().isVisible()) Dlg().reject();
     });
-    Form->Menus().MMIFirmwareUpdate->trigger();
+    Control<QAction>(*Form, "MMIFirmwareUpdate")->trigger();
   }
 };
 
@@ -223,7 +223,7 @@ class FWUpdateTest : public QObject {
     TFWBench B;
     TFileDialogLog Dialogs;
     B.Sim.Module.SetParameterValue("RA", "321");
-    if (identified) B.RunLinkAction(B.Form->Actions().IdentifyAct);
+    if (identified) B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
     B.Open(QString(), false);
     B.Unlock();
     Dialogs.Answers = {Firmware()};
@@ -256,11 +256,11 @@ class FWUpdateTest : public QObject {
   // The short update closes the dialog at once; the window then tells where the backup went.
   void shortModeTellsTheBackup() {
     TFWBench B;
-    B.RunLinkAction(B.Form->Actions().IdentifyAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
     B.Form->OptionsDlg().Settings().SetLastFirmware(Firmware().toStdString());
     B.Form->OptionsDlg().Settings().SetSFWUpdate(true);
     QTimer::singleShot(100, [&] { B.C().BtnProgram->click(); });
-    B.Form->Menus().MMIFirmwareUpdate->trigger();
+    Control<QAction>(*B.Form, "MMIFirmwareUpdate")->trigger();
     QCOMPARE(B.Dlg().result(), int(QDialog::Accepted));
     QCOMPARE(B.Messages.Entries.size(), size_t(1));
     QCOMPARE(B.Messages.Entries[0].Kind, ui::TMessageKind::Information);
@@ -489,7 +489,7 @@ class FWUpdateTest : public QObject {
         Running = B.Dlg().StepRunning();
         QTest::keyClick(&B.Dlg(), Qt::Key_Escape);
         B.Dlg().close();
-        B.RunLinkAction(B.Form->Actions().IdentifyAct);
+        B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
         B.Form->activateWindow();  // as a click on the main window asks for
         QTest::keyClick(B.Form->windowHandle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(B.Form->windowHandle(), Qt::Key_I, Qt::ControlModifier);
@@ -536,7 +536,7 @@ class FWUpdateTest : public QObject {
   void failedBackupAsksFirst() {
     QFETCH(bool, goOn);
     TFWBench B;
-    B.RunLinkAction(B.Form->Actions().IdentifyAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
     QVERIFY(B.Form->ModProt().ModuleDataValid());
     QVERIFY(QDir().mkpath(B.Settings.Folder()));
     const QString Blocker = B.Settings.Folder() + QStringLiteral("/backups");
@@ -595,7 +595,7 @@ class FWUpdateTest : public QObject {
     for (const auto& [Name, Value] : Values) B.Sim.Module.SetParameterValue(Name, Value);
     B.Connect();
     QCOMPARE(B.Form->ModProt().BaudRate(), mb57600);
-    B.RunLinkAction(B.Form->Actions().IdentifyAct);
+    B.RunLinkAction(Control<QAction>(*B.Form, "IdentifyAct"));
     QVERIFY(B.Form->ModProt().ModuleDataValid());
     B.Form->OptionsDlg().Settings().SetLastFirmware(Firmware().toStdString());
 
@@ -680,11 +680,11 @@ class FWUpdateTest : public QObject {
     B.Form->OptionsDlg();  // settings in place from the first show
     TApplIni().WriteString("Application", "LastFirmware", Firmware().toStdString());
     QTimer::singleShot(100, [&] { B.C().BtnCancel->click(); });
-    B.Form->Menus().MMIFirmwareUpdate->trigger();
+    Control<QAction>(*B.Form, "MMIFirmwareUpdate")->trigger();
     QCOMPARE(ReadIniExact(B.Settings.IniPath())["Application"]["LastFirmware"], Firmware());
     QCOMPARE(B.Form->StatusText(ui::spPortState), QStringLiteral("port open"));
-    QVERIFY(B.Form->Buttons().SBIdentify->isEnabled());
-    QVERIFY(B.Form->Buttons().SBtnConnect->isEnabled());
+    QVERIFY(Control<QToolButton>(*B.Form, "SBIdentify")->isEnabled());
+    QVERIFY(Control<QToolButton>(*B.Form, "SBtnConnect")->isEnabled());
   }
 
   // The classic mode: confirmed, the bootloader's menu shows in the terminal; the file goes
@@ -692,7 +692,7 @@ class FWUpdateTest : public QObject {
   void classicMode() {
     TFWBench B(false, true);
     TFileDialogLog Dialogs;
-    QAction* Enable = B.Form->Menus().MMIEnableFWUpdate;
+    QAction* Enable = Control<QAction>(*B.Form, "MMIEnableFWUpdate");
     B.Messages.Answers = {QMessageBox::No};
     Enable->trigger();
     QVERIFY(!Enable->isChecked());
@@ -707,9 +707,9 @@ class FWUpdateTest : public QObject {
     QVERIFY(B.Form->ModProt().FirmwareUpdateMode());
     QCOMPARE(B.Form->CurrentPage(), ui::mpTerminal);
     QCOMPARE(B.Form->StatusText(ui::spModuleId), QStringLiteral("Firmware update!!!"));
-    QVERIFY(B.Form->Menus().MMISendFirmware->isEnabled());
-    QVERIFY(!B.Form->Buttons().SBIdentify->isEnabled());
-    QTextEdit* Editor = B.Form->Pages().VDXTermEditor;
+    QVERIFY(Control<QAction>(*B.Form, "MMISendFirmware")->isEnabled());
+    QVERIFY(!Control<QToolButton>(*B.Form, "SBIdentify")->isEnabled());
+    QTextEdit* Editor = Control<QTextEdit>(*B.Form, "VDXTermEditor");
     QTRY_VERIFY(Editor->toPlainText().contains(QStringLiteral("X.A.VO.")));
 
     QTest::keyClick(Editor, '1');  // erase, typed by the technician
@@ -721,7 +721,7 @@ class FWUpdateTest : public QObject {
     const QString Damaged = WriteFirmware(Dir, 5, 4);
     B.Sim.Module.ClearReceivedCommands();
     Dialogs.Answers = {Damaged};
-    B.Form->Menus().MMISendFirmware->trigger();
+    Control<QAction>(*B.Form, "MMISendFirmware")->trigger();
     QCOMPARE(B.Messages.Entries.size(), size_t(3));
     QCOMPARE(B.Messages.Entries[2].Text,
              QStringLiteral("The firmware file \"%1\" is damaged in line 4: checksum error. "
@@ -732,7 +732,7 @@ class FWUpdateTest : public QObject {
     // A file with LF line ends goes out with a CR after each record.
     const QString Lf = QString::fromStdString(TestDataDir() + "/srec/srec_cat-addr2.s19");
     Dialogs.Answers = {Lf};
-    B.Form->Menus().MMISendFirmware->trigger();
+    Control<QAction>(*B.Form, "MMISendFirmware")->trigger();
     QTRY_VERIFY(Editor->toPlainText().contains(QStringLiteral("Programming OK")));
     QCOMPARE(ReadIniExact(B.Settings.IniPath())["Application"]["FirmwarePath"],
              QString::fromStdString(TestDataDir()) + QStringLiteral("/srec/"));
@@ -740,8 +740,8 @@ class FWUpdateTest : public QObject {
     Enable->trigger();  // no question when switching off
     QCOMPARE(B.Messages.Entries.size(), size_t(3));
     QVERIFY(!B.Form->ModProt().FirmwareUpdateMode());
-    QVERIFY(!B.Form->Menus().MMISendFirmware->isEnabled());
-    QVERIFY(B.Form->Buttons().SBIdentify->isEnabled());
+    QVERIFY(!Control<QAction>(*B.Form, "MMISendFirmware")->isEnabled());
+    QVERIFY(Control<QToolButton>(*B.Form, "SBIdentify")->isEnabled());
   }
 };
 

@@ -14,14 +14,14 @@ using namespace vdx::testing;
 
 namespace {
 
-QTextEdit* Editor(TMainWindowFixture& B) { return B.Form->Pages().VDXTermEditor; }
+QTextEdit* Editor(TMainWindowFixture& B) { return Control<QTextEdit>(*B.Form, "VDXTermEditor"); }
 
 // Shows page "Terminal" and waits for the prompt the page's carriage return brings.
 void OpenTerminal(TMainWindowFixture& B) {
   B.Connect();
-  B.Form->Actions().ShowTerminalAct->trigger();
+  Control<QAction>(*B.Form, "ShowTerminalAct")->trigger();
   QTRY_VERIFY(Editor(B)->toPlainText().endsWith(QLatin1Char('>')));
-  B.Form->Actions().ClearTerminalAct->trigger();
+  Control<QAction>(*B.Form, "ClearTerminalAct")->trigger();
   B.Sim.Module.ClearReceivedCommands();
 }
 
@@ -125,12 +125,13 @@ class TerminalTest : public QObject {
     TMainWindowFixture B;
     OpenTerminal(B);
     QGuiApplication::clipboard()->setText(QStringLiteral("SAVE"));
-    B.Form->Menus().MMIPaste->trigger();
+    Control<QAction>(*B.Form, "MMIPaste")->trigger();
     QCOMPARE(Editor(B)->toPlainText(), QStringLiteral("SAVE"));
-    B.Form->Actions().ShowParamlistAct->trigger();
+    Control<QAction>(*B.Form, "ShowParamlistAct")->trigger();
     QVERIFY(!B.Form->TerminalRxEnabled());
     QTest::keyClicks(Editor(B), QStringLiteral("XYZ\r"));
-    B.RunLinkAction(B.Form->Actions().IdentifyAct);  // an exchange while the notifier is off
+    B.RunLinkAction(
+        Control<QAction>(*B.Form, "IdentifyAct"));  // an exchange while the notifier is off
     QTest::qWait(200);
     QVERIFY(B.Sim.Heard().filter(QStringLiteral("SAVE")).isEmpty());
     QVERIFY(B.Sim.Heard().filter(QStringLiteral("XYZ")).isEmpty());
@@ -149,7 +150,7 @@ class TerminalTest : public QObject {
     const QString Text = QStringLiteral("ID\nKV20 20°C {x} \\par\n>");
     Editor(B)->setPlainText(Text);
     Dialogs.Answers = {File};
-    B.Form->Actions().SaveTerminalAct->trigger();
+    Control<QAction>(*B.Form, "SaveTerminalAct")->trigger();
     QCOMPARE(Dialogs.Requests.size(), size_t(1));
     QCOMPARE(Dialogs.Requests[0].Kind, ui::TFileDialogRequest::fdSave);
     QCOMPARE(Dialogs.Requests[0].DefaultSuffix, QStringLiteral("rtf"));
@@ -157,22 +158,22 @@ class TerminalTest : public QObject {
     QCOMPARE(Dialogs.Requests[0].Filters, QStringList{QStringLiteral("Terminalfenster (*.rtf)")});
     QVERIFY(B.Form->TerminalFile().isEmpty());  // a saved name is not remembered
 
-    B.Form->Menus().MMINew->trigger();
+    Control<QAction>(*B.Form, "MMINew")->trigger();
     QVERIFY(Editor(B)->toPlainText().isEmpty());
     Dialogs.Answers = {File};
-    B.Form->Menus().MMIOpen->trigger();
+    Control<QAction>(*B.Form, "MMIOpen")->trigger();
     QCOMPARE(Editor(B)->toPlainText(), Text);
     QCOMPARE(B.Form->TerminalFile(), File);
 
     Editor(B)->setPlainText(QStringLiteral("second"));
-    B.Form->Actions().SaveTerminalAct->trigger();
+    Control<QAction>(*B.Form, "SaveTerminalAct")->trigger();
     QCOMPARE(Dialogs.Requests.size(), size_t(2));  // no question this time
     QFile Saved(File);
     QVERIFY(Saved.open(QIODevice::ReadOnly));
     QVERIFY(Saved.readAll().contains("second"));
 
-    B.Form->Actions().ClearTerminalAct->trigger();
-    B.Form->Actions().SaveTerminalAct->trigger();  // cancelled dialog
+    Control<QAction>(*B.Form, "ClearTerminalAct")->trigger();
+    Control<QAction>(*B.Form, "SaveTerminalAct")->trigger();  // cancelled dialog
     QCOMPARE(Dialogs.Requests.size(), size_t(3));
     QVERIFY(B.Messages.Entries.empty());
   }
