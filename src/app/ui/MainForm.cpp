@@ -23,6 +23,7 @@
 #include "app/ui/AboutBox.h"
 #include "app/ui/ApplOptions.h"
 #include "app/ui/DocumentViewer.h"
+#include "app/ui/LinkController.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PasswordDlg.h"
 #include "app/ui/PortBoxItems.h"
@@ -108,6 +109,15 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
   FPages.NbMain->setCurrentIndex(mpTerminal);
   FStatus = std::make_unique<TStatusPanels>(statusBar());
   FStatus->SetText(spDuplex, QStringLiteral("FDX"));
+  TLinkControllerHost LinkHost;
+  LinkHost.Connected = [this] { return FConnected; };
+  LinkHost.LinkLost = [this] {
+    FScopePage->StopSampling(false);
+    FModProt->Disconnect();
+    SetConnectState(false);
+  };
+  LinkHost.ScopeStopped = [this] { FScopePage->Stop(); };
+  FLink = std::make_unique<TLinkController>(*FModProt, *this, *FStatus, std::move(LinkHost));
   ConnectHandlers();
   BuildScope();
 
@@ -251,10 +261,7 @@ void TVDXMainForm::ApplyAinUnitLetters() {
 
 void TVDXMainForm::closeEvent(QCloseEvent* Event) {
   // A connect or identify under way ends first (it needs the GUI thread for its views).
-  if (FLinkJobRunning) {
-    FCloseWhenIdle = true;
-    FStatus->ShowMessage(
-        ToolText("The window closes when the module has answered or the wait is over"));
+  if (FLink->DeferClose()) {
     Event->ignore();
     return;
   }
@@ -267,7 +274,7 @@ void TVDXMainForm::closeEvent(QCloseEvent* Event) {
 
 bool TVDXMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   // While Connect or Identify runs, no key starts an action.
-  if (FLinkJobRunning && Event->type() == QEvent::Shortcut) return true;
+  if (FLink->JobRunning() && Event->type() == QEvent::Shortcut) return true;
   if (Event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(Watched, Event);
   auto* Key = static_cast<QKeyEvent*>(Event);
   // Only the key's first receiver counts (the focused widget, else the window), not the
@@ -276,15 +283,10 @@ bool TVDXMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   if (Key->key() != Qt::Key_Space || Key->isAutoRepeat() || Watched != FirstReceiver ||
       FirstReceiver->window() != this)
     return QMainWindow::eventFilter(Watched, Event);
-  if (FLinkJobRunning || !PollingStoppedOnPage()) return QMainWindow::eventFilter(Watched, Event);
+  if (FLink->JobRunning() || !FLink->PollingStoppedOnPage())
+    return QMainWindow::eventFilter(Watched, Event);
   if (ResumeStoppedPolling()) return true;
   return QMainWindow::eventFilter(Watched, Event);
-}
-
-bool TVDXMainForm::PollingStoppedOnPage() const {
-  const TOperatingMode Mode = FModProt->OperatingMode();
-  const TPollingStop Stopped = FModProt->PollingStopped();
-  return (Stopped == psMonitor && Mode == omMonitor) || (Stopped == psScope && Mode == omScope);
 }
 
 bool TVDXMainForm::ResumeStoppedPolling() {
@@ -295,7 +297,7 @@ bool TVDXMainForm::ResumeStoppedPolling() {
   }
   // A module that is silent or gone has not changed its ID.
   if (!FModProt->PortOpen()) {
-    ShowLinkLost();
+    FLink->ShowLinkLost();
     ShowMessage(TMessageKind::Error, ToolText(LinkLostText));
   } else if (!Answered) {
     ShowMessage(TMessageKind::Error, ToolText("The module does not answer"));

@@ -5,11 +5,9 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +19,12 @@
 #include "base/ui/GuiThreadRunner.h"
 #include "comm/ModCommProt.h"
 #include "params/ParameterFiles.h"
-#include "params/ReadoutDescriptionFile.h"
 
 class QAction;
 class QComboBox;
 class QPrinter;
 class QMenu;
 class QToolBar;
-class QTimer;
 class QToolButton;
 
 namespace vdx::ui {
@@ -45,6 +41,7 @@ class TVDXPTerminal;
 class TTerminalPage;
 class TParameterFileActions;
 class TFWUpdateDlg;
+class TLinkController;
 class TFirmwareActions;
 enum class TGlyph;
 
@@ -138,7 +135,7 @@ class TVDXMainForm : public QMainWindow {
   bool Connected() const { return FConnected; }
   // A connect or identify runs on the protocol component's thread; the window's controls are
   // disabled meanwhile.
-  bool LinkJobRunning() const { return FLinkJobRunning; }
+  bool LinkJobRunning() const;
   TVDXPTerminal& Terminal();
   TFWUpdateDlg& FWUpdateDlg() { return *FFWUpdateDlg; }
   // The file last loaded into the terminal; empty when none.
@@ -165,8 +162,6 @@ class TVDXMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* Event) override;
   // The application-wide key pre-view: the space bar resumes stopped polling.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
-  // The monitor's or the oscilloscope's polling stopped because the module did not answer.
-  bool PollingStoppedOnPage() const;
   // Asks the module for its ID (the space bar, and Start on page Scope): the same module
   // resumes the page's polling; otherwise a message tells why not. True when resumed.
   bool ResumeStoppedPolling();
@@ -208,7 +203,6 @@ class TVDXMainForm : public QMainWindow {
 
   // --- Link, identify and pages (MainFormLink.cpp)
   void ConnectActExecute();
-  void ReportOpenFailure();
   void SetConnectState(bool Open);
   void CBoxPortSelDropDown();
   void CBoxPortSelChange();
@@ -221,25 +215,12 @@ class TVDXMainForm : public QMainWindow {
   // Identifies the module in the GUI thread, for the firmware dialog, whose steps run there
   // and need the result before they go on. The window is modal-blocked by the dialog meanwhile.
   bool IdentifyHere();
-  // Runs Job (a connect or an identify) on the protocol component's thread while the window
-  // keeps painting with its controls disabled, the busy cursor and Status in the status bar;
-  // Job returns what the GUI thread does with its result afterwards.
-  void RunLinkJob(const QString& Status, std::function<std::function<void()>()> Job);
-  // Connect and Identify start only while no link job runs and no modal dialog is open.
-  bool LinkJobAllowed() const;
-  void SetLinkJobRunning(bool Running);
   void ConnectDone(bool Open);
   // Shows an identification's result in the tool bar, status bar and menus.
   void IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported);
   // Polling stops while a job runs and resumes as the shown page wants it afterwards.
   void PausePolling();
   void ResumePolling();
-  // Why the last connect or identify failed, in the status bar.
-  void ShowLinkFailure();
-  // The link watcher's tick: a hang-up or a vanished device shows as a closed port, a module
-  // that stopped answering the polling as such.
-  void WatchLink();
-  void ShowLinkLost();
   void SelectPage(TMainPage Page);
   void ShowMonitorActExecute();
   void ShowScopeActExecute();
@@ -332,19 +313,10 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TStatusPanels> FStatus;
 
   std::string FToolFolder;
-  // What the readout fallback of the identify in progress found, when it ran; told with the
-  // identify's failure.
-  std::optional<TReadoutFallback> FReadoutFallback;
   bool FFirstShow = true;
   bool FConnected = false;
-  // A connect or identify job runs; the window closes once it ended when asked meanwhile.
-  bool FLinkJobRunning = false;
-  bool FCloseWhenIdle = false;
-  // Actions and widgets a job disabled, to enable again afterwards.
-  std::vector<QPointer<QObject>> FDisabledByJob;
-  // Polls the port for a hang-up; "The module does not answer" was told for this stop.
-  QTimer* FLinkWatch = nullptr;
-  bool FNoAnswerTold = false;
+  // Connect and identify jobs, the link watcher and the failures' texts.
+  std::unique_ptr<TLinkController> FLink;
   // Page "Scope"; freed after the protocol component, whose sampling thread draws on it.
   std::unique_ptr<TScopePage> FScopePage;
 };

@@ -11,6 +11,7 @@
 
 #include "app/ToolSettings.h"
 #include "app/ui/DocumentViewer.h"
+#include "app/ui/LinkController.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/ModulIdSelDlg.h"
 #include "app/ui/OptionsDlg.h"
@@ -19,7 +20,6 @@
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GettextTranslator.h"
 #include "base/ui/MessageService.h"
-#include "params/LinkFailureText.h"
 #include "params/ui/ParamList.h"
 #include "params/ui/ParameterFileActions.h"
 
@@ -160,8 +160,7 @@ void TVDXMainForm::VDXModProtParaDownloadError(const std::vector<std::string>& C
 
 void TVDXMainForm::VDXModProtReadoutError(const std::string& ModID,
                                           std::vector<std::string>& ExtCmdList) {
-  const TReadoutFallback& Fallback =
-      FReadoutFallback.emplace(RunReadoutFallback(*FModProt, FToolFolder, ModID, ExtCmdList));
+  const TReadoutFallback& Fallback = FLink->ReadoutFailed(FToolFolder, ModID, ExtCmdList);
   if (Fallback.FileMissing)
     Ask(TMessageKind::Error,
         QStringLiteral("The file: ") + QString::fromLatin1(Fallback.ModuleName) +

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -286,11 +285,6 @@ void TVDXMainForm::ConnectHandlers() {
     QMetaObject::invokeMethod(
         this, [this, Text] { FStatus->ShowMessage(Text); }, Qt::QueuedConnection);
   };
-  // A hang-up shows within a second, also while nothing is exchanged.
-  FLinkWatch = new QTimer(this);
-  FLinkWatch->setInterval(250);
-  connect(FLinkWatch, &QTimer::timeout, this, [this] { RunGuarded([this] { WatchLink(); }); });
-  FLinkWatch->start();
 
   FModProt->OnInfoMsg = [this](TVDXModCommProt&, TVDXCommProtMsgKind Kind, int& Result) {
     VDXModProtInfoMsg(Kind, Result);

@@ -4,16 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QThread>
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <utility>
 
 #include "app/ToolSettings.h"
+#include "app/ui/LinkController.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PortBoxItems.h"
@@ -38,19 +35,16 @@ QString PortNumberText(const QString& Item) { return QString(Item).remove(QStrin
 
 }  // namespace
 
+bool TVDXMainForm::LinkJobRunning() const { return FLink->JobRunning(); }
+
 bool TVDXMainForm::ClassicFirmwareMode() const { return FModProt->FirmwareUpdateMode(); }
 
 void TVDXMainForm::SetConnectGlyph(bool Open) {
   FButtons.SBtnConnect->setIcon(GlyphIcon(Open ? TGlyph::Connected : TGlyph::Disconnected));
 }
 
-bool TVDXMainForm::LinkJobAllowed() const {
-  // A dialog that owns the line (the firmware update) runs its own exchanges in this thread.
-  return !FLinkJobRunning && !QApplication::activeModalWidget();
-}
-
 void TVDXMainForm::ConnectActExecute() {
-  if (!LinkJobAllowed()) return;
+  if (!FLink->JobAllowed()) return;
   if (FButtons.CBoxPortSel->currentIndex() < 0) {
     ShowMessage(TMessageKind::Error, QStringLiteral("No valid com-port selected!"));
     return;
@@ -66,71 +60,16 @@ void TVDXMainForm::ConnectActExecute() {
   if (const auto Warning = CheckLatencyTimer("COM" + std::to_string(FModProt->PortNo())))
     ShowMessage(TMessageKind::Information, QString::fromStdString(*Warning));
   PausePolling();
-  RunLinkJob(ToolText("Connecting ..."), [this]() -> std::function<void()> {
+  FLink->RunJob(ToolText("Connecting ..."), [this]() -> std::function<void()> {
     const bool Open = FModProt->Connect();
     return [this, Open] { ConnectDone(Open); };
   });
 }
 
 void TVDXMainForm::ConnectDone(bool Open) {
-  if (!Open && FModProt->LastFailure() == lfPortNotOpened) ReportOpenFailure();
+  if (!Open && FModProt->LastFailure() == lfPortNotOpened) FLink->ReportOpenFailure();
   SetConnectState(Open);
-  if (!Open) ShowLinkFailure();
-}
-
-void TVDXMainForm::RunLinkJob(const QString& Status, std::function<std::function<void()>()> Job) {
-  SetLinkJobRunning(true);
-  FStatus->ShowMessage(Status);
-  const bool Started = FModProt->StartJob([this, Job = std::move(Job)] {
-    std::function<void()> Done = Job();
-    QMetaObject::invokeMethod(
-        this,
-        [this, Done = std::move(Done)] {
-          SetLinkJobRunning(false);
-          FStatus->ShowMessage(QString());
-          RunGuarded(Done);
-          if (FCloseWhenIdle) close();
-        },
-        Qt::QueuedConnection);
-  });
-  if (!Started) SetLinkJobRunning(false);
-}
-
-void TVDXMainForm::SetLinkJobRunning(bool Running) {
-  FLinkJobRunning = Running;
-  if (Running) {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    // Nothing the user can reach may start an exchange meanwhile: the tool bars, the menus and
-    // the pages are disabled (the status bar stays readable), and eventFilter swallows the
-    // actions' keys. Only what was enabled is switched, and back: buttons, the port box and
-    // menus follow their actions (and the menu bar's menus it), so switching more would lose
-    // their own states. The menus are closed through their titles' actions for that reason.
-    FDisabledByJob.clear();
-    QList<QObject*> Controls;
-    for (QToolBar* Bar : findChildren<QToolBar*>()) Controls.append(Bar);
-    for (QAction* Title : menuBar()->actions()) Controls.append(Title);
-    Controls.append(FPages.NbMain);
-    for (QObject* Control : Controls) {
-      auto* Title = qobject_cast<QAction*>(Control);
-      auto* Widget = qobject_cast<QWidget*>(Control);
-      if (Title && Title->isEnabled())
-        Title->setEnabled(false);
-      else if (Widget && Widget->isEnabled())
-        Widget->setEnabled(false);
-      else
-        continue;
-      FDisabledByJob.emplace_back(Control);
-    }
-    return;
-  }
-  for (const QPointer<QObject>& Control : FDisabledByJob) {
-    if (auto* Title = qobject_cast<QAction*>(Control.data()))
-      Title->setEnabled(true);
-    else if (auto* Widget = qobject_cast<QWidget*>(Control.data()))
-      Widget->setEnabled(true);
-  }
-  FDisabledByJob.clear();
-  QApplication::restoreOverrideCursor();
+  if (!Open) FLink->ShowFailure(!FConnected);
 }
 
 void TVDXMainForm::PausePolling() {
@@ -157,65 +96,6 @@ void TVDXMainForm::ResumePolling() {
       break;
   }
   UpdateTerminalRx();
-}
-
-void TVDXMainForm::ShowLinkFailure() {
-  const std::optional<TReadoutFallback> Fallback = std::exchange(FReadoutFallback, {});
-  switch (FModProt->LastFailure()) {
-    case lfNone:
-    case lfPortNotOpened:
-      return;  // the port layer's reason was shown in a box
-    case lfLinkLost:
-      ShowLinkLost();
-      return;
-    default:
-      break;
-  }
-  const TLinkFailureText Failure = LinkFailureText(
-      *FModProt, !FConnected, Fallback ? &*Fallback : nullptr, "Options > Firmware Update");
-  QString Text = ToolText(Failure.Text.c_str());
-  if (Text.contains(QLatin1String("%1"))) Text = Text.arg(QString::fromStdString(Failure.Argument));
-  FStatus->ShowMessage(Text);
-}
-
-void TVDXMainForm::WatchLink() {
-  if (!FConnected || FLinkJobRunning || QApplication::activeModalWidget()) return;
-  if (!FModProt->CheckLink()) {
-    ShowLinkLost();
-    return;
-  }
-  const TOperatingMode Mode = FModProt->OperatingMode();
-  const TPollingStop Stopped = FModProt->PollingStopped();
-  const bool NoAnswer =
-      (Stopped == psMonitor && Mode == omMonitor) || (Stopped == psScope && Mode == omScope);
-  const QString NoAnswerText = ToolText("The module does not answer");
-  if (NoAnswer && !FNoAnswerTold) {
-    FStatus->ShowMessage(NoAnswerText);
-    if (Mode == omScope) FScopePage->Stop();
-  }
-  // Polling that runs again clears the notice, unless another message has replaced it.
-  if (!NoAnswer && FNoAnswerTold && FStatus->Text(spMessage) == NoAnswerText)
-    FStatus->ShowMessage(QString());
-  FNoAnswerTold = NoAnswer;
-}
-
-void TVDXMainForm::ShowLinkLost() {
-  FScopePage->StopSampling(false);
-  FModProt->Disconnect();
-  SetConnectState(false);
-  FStatus->ShowMessage(ToolText(LinkLostText));
-}
-
-void TVDXMainForm::ReportOpenFailure() {
-  // The protocol component keeps the port layer's reason to itself; opening the port once
-  // more here recovers it, so the user learns why (missing device, port in use, ...).
-  TComPort Probe;
-  Probe.SetPort(FModProt->ComPort().Port());
-  try {
-    Probe.OpenPort();
-  } catch (const TComPortError& Error) {
-    ShowMessage(TMessageKind::Error, QString::fromUtf8(Error.what()));
-  }
 }
 
 void TVDXMainForm::SetConnectState(bool Open) {
@@ -288,9 +168,9 @@ void TVDXMainForm::ApplyPortSelection(bool Remember) {
 void TVDXMainForm::IdentifyActExecute() { StartIdentify({}); }
 
 void TVDXMainForm::StartIdentify(std::function<void()> Then) {
-  if (!LinkJobAllowed()) return;
+  if (!FLink->JobAllowed()) return;
   PausePolling();
-  RunLinkJob(ToolText("Identifying the module ..."), [this, Then]() -> std::function<void()> {
+  FLink->RunJob(ToolText("Identifying the module ..."), [this, Then]() -> std::function<void()> {
     std::string Id;
     const bool Identified = FModProt->Identify(Id);
     const bool PasswordSupported = Identified && FModProt->PasswordSupported();
@@ -320,7 +200,7 @@ void TVDXMainForm::IdentifyDone(bool Identified, const std::string& Id, bool Pas
     FButtons.SBtnMonitor->setEnabled(false);
     FButtons.SBtnScope->setEnabled(false);
     UpdateFileMenu();
-    ShowLinkFailure();
+    FLink->ShowFailure(!FConnected);
     return;
   }
   FStatus->SetText(spModuleId, QString::fromLatin1(Id));

@@ -1,6 +1,7 @@
 // Page "Scope" in the main window: its controller on the page's controls, and the settings it
 // draws with.
 #include "app/ToolSettings.h"
+#include "app/ui/LinkController.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
 #include "live/ui/ScopePage.h"
@@ -10,7 +11,7 @@ namespace vdx::ui {
 void TVDXMainForm::BuildScope() {
   TScopePageHost Host;
   Host.Shown = [this] { return CurrentPage() == mpScope; };
-  Host.MayStart = [this] { return !PollingStoppedOnPage() || ResumeStoppedPolling(); };
+  Host.MayStart = [this] { return !FLink->PollingStoppedOnPage() || ResumeStoppedPolling(); };
   Host.DialogFolder = [this] { return FileDialogFolder(); };
   Host.ShowReadings = [this](const QString& Amplitude, const QString& Time) {
     FStatus->SetText(spAmplitude, Amplitude);

@@ -1,0 +1,165 @@
+#include "app/ui/LinkController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <utility>
+
+#include "app/ui/StatusPanels.h"
+#include "base/ui/ErrorGuard.h"
+#include "base/ui/GettextTranslator.h"
+#include "base/ui/MessageService.h"
+#include "comm/ModCommProt.h"
+#include "params/LinkFailureText.h"
+
+namespace vdx::ui {
+
+TLinkController::TLinkController(TVDXModCommProt& Prot, QMainWindow& Window, TStatusPanels& Status,
+                                 TLinkControllerHost Host)
+    : FProt(Prot), FWindow(Window), FStatus(Status), FHost(std::move(Host)) {
+  // A hang-up shows within a second, also while nothing is exchanged.
+  FWatch = new QTimer(this);
+  FWatch->setInterval(250);
+  connect(FWatch, &QTimer::timeout, this, [this] { RunGuarded([this] { Watch(); }); });
+  FWatch->start();
+}
+
+bool TLinkController::JobAllowed() const {
+  return !FJobRunning && !QApplication::activeModalWidget();
+}
+
+bool TLinkController::RunJob(const QString& Status, std::function<std::function<void()>()> Job) {
+  if (FJobRunning) return false;  // one job at a time
+  SetJobRunning(true);
+  FStatus.ShowMessage(Status);
+  const bool Started = FProt.StartJob([this, Job = std::move(Job)] {
+    std::function<void()> Done = Job();
+    QMetaObject::invokeMethod(
+        this,
+        [this, Done = std::move(Done)] {
+          SetJobRunning(false);
+          FStatus.ShowMessage(QString());
+          RunGuarded(Done);
+          if (std::exchange(FCloseWhenIdle, false)) FWindow.close();
+        },
+        Qt::QueuedConnection);
+  });
+  if (!Started) SetJobRunning(false);
+  return Started;
+}
+
+bool TLinkController::DeferClose() {
+  if (!FJobRunning) return false;
+  FCloseWhenIdle = true;
+  FStatus.ShowMessage(
+      ToolText("The window closes when the module has answered or the wait is over"));
+  return true;
+}
+
+void TLinkController::SetJobRunning(bool Running) {
+  FJobRunning = Running;
+  if (Running) {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // Nothing the user can reach may start an exchange meanwhile: the tool bars, the menus and
+    // the pages are disabled (the status bar stays readable), and the window swallows the
+    // actions' keys. Only what was enabled is switched, and back: buttons, the port box and
+    // menus follow their actions (and the menu bar's menus it), so switching more would lose
+    // their own states. The menus are closed through their titles' actions for that reason.
+    FDisabledByJob.clear();
+    QList<QObject*> Controls;
+    for (QToolBar* Bar : FWindow.findChildren<QToolBar*>()) Controls.append(Bar);
+    for (QAction* Title : FWindow.menuBar()->actions()) Controls.append(Title);
+    Controls.append(FWindow.centralWidget());
+    for (QObject* Control : Controls) {
+      auto* Title = qobject_cast<QAction*>(Control);
+      auto* Widget = qobject_cast<QWidget*>(Control);
+      if (Title && Title->isEnabled())
+        Title->setEnabled(false);
+      else if (Widget && Widget->isEnabled())
+        Widget->setEnabled(false);
+      else
+        continue;
+      FDisabledByJob.emplace_back(Control);
+    }
+    return;
+  }
+  for (const QPointer<QObject>& Control : FDisabledByJob) {
+    if (auto* Title = qobject_cast<QAction*>(Control.data()))
+      Title->setEnabled(true);
+    else if (auto* Widget = qobject_cast<QWidget*>(Control.data()))
+      Widget->setEnabled(true);
+  }
+  FDisabledByJob.clear();
+  QApplication::restoreOverrideCursor();
+}
+
+bool TLinkController::PollingStoppedOnPage() const {
+  const TOperatingMode Mode = FProt.OperatingMode();
+  const TPollingStop Stopped = FProt.PollingStopped();
+  return (Stopped == psMonitor && Mode == omMonitor) || (Stopped == psScope && Mode == omScope);
+}
+
+void TLinkController::ShowFailure(bool Connecting) {
+  const std::optional<TReadoutFallback> Fallback = std::exchange(FReadoutFallback, {});
+  switch (FProt.LastFailure()) {
+    case lfNone:
+    case lfPortNotOpened:
+      return;  // the port layer's reason was shown in a box
+    case lfLinkLost:
+      ShowLinkLost();
+      return;
+    default:
+      break;
+  }
+  const TLinkFailureText Failure = LinkFailureText(
+      FProt, Connecting, Fallback ? &*Fallback : nullptr, "Options > Firmware Update");
+  QString Text = ToolText(Failure.Text.c_str());
+  if (Text.contains(QLatin1String("%1"))) Text = Text.arg(QString::fromStdString(Failure.Argument));
+  FStatus.ShowMessage(Text);
+}
+
+void TLinkController::ReportOpenFailure() {
+  // The protocol component keeps the port layer's reason to itself; opening the port once
+  // more here recovers it, so the user learns why (missing device, port in use, ...).
+  TComPort Probe;
+  Probe.SetPort(FProt.ComPort().Port());
+  try {
+    Probe.OpenPort();
+  } catch (const TComPortError& Error) {
+    ShowMessage(TMessageKind::Error, QString::fromUtf8(Error.what()));
+  }
+}
+
+void TLinkController::ShowLinkLost() {
+  FHost.LinkLost();
+  FStatus.ShowMessage(ToolText(LinkLostText));
+}
+
+const TReadoutFallback& TLinkController::ReadoutFailed(const std::string& Folder,
+                                                       const std::string& ModID,
+                                                       std::vector<std::string>& Lines) {
+  return FReadoutFallback.emplace(RunReadoutFallback(FProt, Folder, ModID, Lines));
+}
+
+void TLinkController::Watch() {
+  if (!FHost.Connected() || FJobRunning || QApplication::activeModalWidget()) return;
+  if (!FProt.CheckLink()) {
+    ShowLinkLost();
+    return;
+  }
+  const bool NoAnswer = PollingStoppedOnPage();
+  const QString NoAnswerText = ToolText("The module does not answer");
+  if (NoAnswer && !FNoAnswerTold) {
+    FStatus.ShowMessage(NoAnswerText);
+    if (FProt.OperatingMode() == omScope) FHost.ScopeStopped();
+  }
+  // Polling that runs again clears the notice, unless another message has replaced it.
+  if (!NoAnswer && FNoAnswerTold && FStatus.Text(spMessage) == NoAnswerText)
+    FStatus.ShowMessage(QString());
+  FNoAnswerTold = NoAnswer;
+}
+
+}  // namespace vdx::ui
