@@ -1,7 +1,7 @@
-// The main window: the whole user interface of the tool and the owner of every long-lived
-// object (protocol component, settings file, application information, dialogs). It builds
-// the tool bars, the page set, the menus and the status bar, runs the connect, identify and
-// page-switching flows and answers the protocol component's events.
+// The main window: the owner of every long-lived object (protocol component, settings file,
+// application information, dialogs, the pages' controllers). It builds the tool bars, the page
+// set, the menus and the status bar, wires them to the controllers, keeps the controls' states
+// for the link and the shown page, and answers the protocol component's events.
 #pragma once
 
 #include <QMainWindow>
