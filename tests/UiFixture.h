@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/ApplIni.h"
+#include "base/IntegerText.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/MessageService.h"
+#include "comm/ModCommProt.h"
 #include "comm/SerialPortList.h"
 #include "sim/ModuleSim.h"
 
@@ -120,6 +122,16 @@ class TSimPort {
     ComName = QString::fromStdString(AddTransientPort(Module.SlavePath()));
   }
   ~TSimPort() { RemoveTransientPort(Module.SlavePath()); }
+
+  // Points Prot at this port at a fixed rate, without detection: the quick way to connect.
+  void LinkAtFixedRate(TVDXModCommProt& Prot, TModBaudrate Rate = mb9600) const {
+    int32_t Number = 0;
+    TryStrToInt(ComName.mid(3).toStdString(), Number);
+    Prot.SetPortNo(static_cast<uint16_t>(Number));
+    Prot.SetAutoSetBaudrate(false);
+    Prot.SetAutoBaudDetection(false);
+    Prot.SetFixBaudrate(Rate);
+  }
 
   // The command lines the module heard, as text.
   QStringList Heard() const {

@@ -35,7 +35,6 @@
 #include "base/ui/MessageService.h"
 #include "live/ui/MonitorPage.h"
 #include "live/ui/ScopePage.h"
-#include "live/ui/VDXScope.h"
 #include "params/LinkFailureText.h"
 #include "params/ui/ParamList.h"
 #include "params/ui/ParamPrintout.h"

@@ -23,8 +23,6 @@
 #include "comm/SerialPortList.h"
 #include "live/ui/MonitorPage.h"
 #include "live/ui/ScopePage.h"
-#include "live/ui/VDXScope.h"
-#include "params/LinkFailureText.h"
 
 namespace vdx::ui {
 

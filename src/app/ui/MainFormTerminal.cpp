@@ -76,11 +76,14 @@ void TVDXMainForm::SetupFirmwareActions() {
     const TToolSettings& Settings = FOptionsDlg->Settings();
     return TFirmwareChoices{Settings.LastFirmware(), Settings.FirmwarePath(), Settings.SFWUpdate()};
   };
+  // Each setting writes the settings file: only what changed is written.
   Host.StoreChoices = [this](const TFirmwareChoices& Choices) {
     RunGuarded([&] {
       TToolSettings& Settings = FOptionsDlg->Settings();
-      Settings.SetLastFirmware(Choices.LastFirmware);
-      Settings.SetFirmwarePath(Choices.FirmwarePath);
+      if (Choices.LastFirmware != Settings.LastFirmware())
+        Settings.SetLastFirmware(Choices.LastFirmware);
+      if (Choices.FirmwarePath != Settings.FirmwarePath())
+        Settings.SetFirmwarePath(Choices.FirmwarePath);
     });
   };
   FFirmwareActions = std::make_unique<TFirmwareActions>(*FModProt, *FFWUpdateDlg, *FTerminalPage,

@@ -15,7 +15,6 @@
 #include "UiFixture.h"
 #include "app/ui/LinkController.h"
 #include "app/ui/StatusPanels.h"
-#include "base/IntegerText.h"
 #include "comm/ModCommProt.h"
 
 using namespace vdx;
@@ -106,12 +105,7 @@ class LinkControllerTest : public QObject {
     TLinkRig R;
     TSimPort Sim;
     QVERIFY(Sim.Started);
-    int32_t Number = 0;
-    TryStrToInt(Sim.ComName.mid(3).toStdString(), Number);
-    R.Prot.SetPortNo(static_cast<uint16_t>(Number));
-    R.Prot.SetAutoSetBaudrate(false);
-    R.Prot.SetAutoBaudDetection(false);
-    R.Prot.SetFixBaudrate(mb9600);
+    Sim.LinkAtFixedRate(R.Prot);
     QVERIFY(R.Prot.Connect());
     R.Connected = true;
     QTest::qWait(300);

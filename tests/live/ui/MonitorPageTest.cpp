@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include "UiFixture.h"
-#include "base/IntegerText.h"
 #include "base/ui/NamedLed.h"
 #include "comm/ModCommProt.h"
 #include "live/ui/LabeledEdit.h"
@@ -22,12 +21,7 @@ namespace {
 // The page on a bare window, its protocol component connected to a virtual module.
 struct TMonitorRig {
   TMonitorRig() {
-    int32_t Number = 0;
-    TryStrToInt(Sim.ComName.mid(3).toStdString(), Number);
-    Prot.SetPortNo(static_cast<uint16_t>(Number));
-    Prot.SetAutoSetBaudrate(false);
-    Prot.SetAutoBaudDetection(false);
-    Prot.SetFixBaudrate(mb9600);
+    Sim.LinkAtFixedRate(Prot);
     Window.show();
   }
   ~TMonitorRig() { Prot.Disconnect(); }
