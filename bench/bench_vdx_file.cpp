@@ -124,7 +124,7 @@ int RunMemoryCase(const std::string& Case, const std::string& File, const std::s
     Ok = Dom.LoadFromFile(File);
   }
   if (!Ok) {
-    std::fprintf(stderr, "%s failed: %s\n", Case.c_str(), Dom.LastError().c_str());
+    std::fprintf(stderr, "%s failed: %s\n", Case.c_str(), Dom.FileError().c_str());
     return 1;
   }
   const std::chrono::duration<double, std::milli> Took = std::chrono::steady_clock::now() - Began;
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
       Measure("apply", [&](int I) {
         return Dom.ApplyModuleValues(File, ModuleId(I), &Errors) && Errors.empty();
       });
-  if (!Ok) std::fprintf(stderr, "%s\n", Dom.LastError().c_str());
+  if (!Ok) std::fprintf(stderr, "%s\n", Dom.FileError().c_str());
 
   std::error_code Ec;
   std::printf("file   %ju bytes (%d modules)\n", std::filesystem::file_size(File, Ec), Modules);

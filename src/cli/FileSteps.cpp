@@ -73,7 +73,7 @@ int CheckExportTarget(const std::string& FileName, TFileKind Kind) {
   if (int Code = CheckReadable(FileName); Code != exDone) return Code;
   TVDXCmdDOM Dom(nullptr);
   if (Dom.LoadFromFile(FileName)) return exDone;
-  PrintError(WithFileName("module not saved: " + Dom.LastError(), FileName));
+  PrintError(WithFileName("module not saved: " + Dom.FileError(), FileName));
   return exFileFailed;
 }
 

@@ -171,7 +171,7 @@ int RunFirmware(const TCliOptions& Options) {
   TFirmwareUpdate Update(S.Prot(), AppDataFolder(), std::move(Hooks));
   // The file is checked before the module hears anything.
   if (!Update.SelectFile(Options.Args[0])) {
-    PrintError(WithFileName(Update.FileRefusal(), Options.Args[0]));
+    PrintError(WithFileName(Update.FileError(), Options.Args[0]));
     return exFileFailed;
   }
   if (!ConfirmUpdate(Options)) return exUsage;

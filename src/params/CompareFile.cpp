@@ -47,7 +47,7 @@ TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
   TVDXCmdDOM Dom(&FSet.CmdList, &FSet.ProcessData, &FSet.StatusInfo, &FSet.RemoteCtrlList);
   std::vector<std::string> Ids;
   if (!Dom.GetModuleIds(FFileName, &Ids)) {
-    FError = Dom.LastError().empty() ? FFileName + " is not a command list file" : Dom.LastError();
+    FError = Dom.FileError().empty() ? FFileName + " is not a command list file" : Dom.FileError();
     return lrNotUsable;
   }
   int Index = -1;
@@ -64,8 +64,8 @@ TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
   }
   FModuleId = Ids[static_cast<size_t>(Index)];
   if (!Dom.LoadModule(FFileName, FModuleId)) {
-    FError = Dom.LastError().empty() ? "module " + FModuleId + " in " + FFileName + " is incomplete"
-                                     : Dom.LastError();
+    FError = Dom.FileError().empty() ? "module " + FModuleId + " in " + FFileName + " is incomplete"
+                                     : Dom.FileError();
     FSet.Clear();
     return lrNotUsable;
   }

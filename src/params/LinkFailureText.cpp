@@ -40,7 +40,7 @@ TLinkFailureText LinkFailureText(const TVDXModCommProt& Prot, bool Connecting,
       if (Fallback && Fallback->Loaded)
         return {"The module's readout failed and %1 holds no parameters or process values",
                 Fallback->Path};
-      if (Fallback && !Fallback->Problem.empty()) return {Fallback->Problem, {}};
+      if (Fallback && !Fallback->Error.empty()) return {Fallback->Error, {}};
       return {"The module's readout failed", {}};
     case lfBootloader:
       return {

@@ -198,7 +198,7 @@ bool TParameterFiles::ExportVdxFile(const std::string& FileName) {
           ? Dom.SaveModule(FileName, FProt.ModuleId())
           : Dom.SaveLoadedModule(FileName, FProt.ModuleId(), FProt.OfflineModule()))
     return true;
-  FFileError = Dom.LastError();
+  FFileError = Dom.FileError();
   return false;
 }
 
@@ -209,7 +209,7 @@ TImportResult TParameterFiles::ImportVdxFile(const std::string& FileName) {
   TVDXCmdDOM Dom(&FProt.CmdList());
   std::vector<std::string> Ids;
   if (!Dom.GetModuleIds(FileName, &Ids)) {
-    FFileError = Dom.LastError();
+    FFileError = Dom.FileError();
     return irNotUsable;
   }
   int Index = -1;
@@ -224,7 +224,7 @@ TImportResult TParameterFiles::ImportVdxFile(const std::string& FileName) {
 
   std::vector<std::string>& Missing = FImportReport.NotInModule;
   if (!Dom.ApplyModuleValues(FileName, Ids[static_cast<size_t>(Index)], &Missing)) {
-    FFileError = Dom.LastError();
+    FFileError = Dom.FileError();
     return irOtherModule;
   }
   if (FProt.PortOpen()) {
@@ -258,7 +258,7 @@ bool TParameterFiles::LoadOfflineCmdList(const std::string& FileName) {
                  &FProt.RemoteCtrlList());
   std::vector<std::string> Ids;
   if (!Dom.GetModuleIds(FileName, &Ids)) {
-    FFileError = Dom.LastError();
+    FFileError = Dom.FileError();
     return false;
   }
   int Index = 0;
@@ -270,7 +270,7 @@ bool TParameterFiles::LoadOfflineCmdList(const std::string& FileName) {
   FProt.TakeOfflineLists(Loaded, Id, Loaded ? Dom.LoadedModule() : std::string());
   if (!Loaded) {
     FFileError =
-        Dom.LastError().empty() ? FileName + ": module " + Id + " is incomplete" : Dom.LastError();
+        Dom.FileError().empty() ? FileName + ": module " + Id + " is incomplete" : Dom.FileError();
     return false;
   }
   return true;

@@ -48,6 +48,7 @@ std::string DataSavedText(const std::string& FileName);
 class TParameterFiles {
  public:
   explicit TParameterFiles(TVDXModCommProt& Prot) : FProt(Prot) {}
+  TVDXModCommProt& Prot() const { return FProt; }
 
   // True when the lists hold a module's complete data, as both exports want them; otherwise
   // FileError says why (no module identified, or its identification failed or was broken off).

@@ -16,12 +16,9 @@ std::string ReadoutDescriptionPath(const std::string& Folder, const std::string&
 }
 
 bool LoadReadoutDescription(const std::string& Path, std::vector<std::string>& Lines,
-                            std::string* Error) {
-  std::string Text, Reason;
-  if (!ReadRegularFile(Path, MaxRddFileSize, Text, Reason)) {
-    if (Error) *Error = Reason;
-    return false;
-  }
+                            std::string& Error) {
+  std::string Text;
+  if (!ReadRegularFile(Path, MaxRddFileSize, Text, Error)) return false;
   Lines = SplitLines(Text);
   return true;
 }
@@ -30,7 +27,7 @@ TReadoutFallback LoadReadoutFallback(const std::string& Folder, const std::strin
                                      std::vector<std::string>& Lines) {
   TReadoutFallback Result;
   if (!ParseModuleId(ModID, Result.ModuleName)) {
-    Result.Problem =
+    Result.Error =
         "The module's readout failed and its ID text \"" + ModID + "\" names no module type";
     return Result;
   }
@@ -39,13 +36,13 @@ TReadoutFallback LoadReadoutFallback(const std::string& Folder, const std::strin
   // A directory or a device of that name is no description file.
   if (!std::filesystem::is_regular_file(Result.Path, Ignored)) {
     Result.FileMissing = true;
-    Result.Problem = "The module's readout failed and there is no file " + Result.ModuleName +
-                     ".rdd in " + Folder + " to describe it";
+    Result.Error = "The module's readout failed and there is no file " + Result.ModuleName +
+                   ".rdd in " + Folder + " to describe it";
     return Result;
   }
   std::string Error;
-  Result.Loaded = LoadReadoutDescription(Result.Path, Lines, &Error);
-  if (!Result.Loaded) Result.Problem = "The module's readout failed; " + Error;
+  Result.Loaded = LoadReadoutDescription(Result.Path, Lines, Error);
+  if (!Result.Loaded) Result.Error = "The module's readout failed; " + Error;
   return Result;
 }
 

@@ -11,9 +11,9 @@ namespace vdx {
 std::string ReadoutDescriptionPath(const std::string& Folder, const std::string& ModuleName);
 
 // Reads the file's lines (CR LF, LF or CR separated); false when it cannot be read, with the
-// reason in Error when given.
+// reason in Error.
 bool LoadReadoutDescription(const std::string& Path, std::vector<std::string>& Lines,
-                            std::string* Error = nullptr);
+                            std::string& Error);
 
 // What came of looking for a module's description file after its own readout failed.
 struct TReadoutFallback {
@@ -21,7 +21,7 @@ struct TReadoutFallback {
   bool FileMissing = false;  // the ID text names a module type, but Path is no regular file
   std::string ModuleName;    // the type the ID text names ("" when it names none)
   std::string Path;          // the description file looked for
-  std::string Problem;       // why nothing was read, in words ("" when Loaded)
+  std::string Error;         // why nothing was read, in words ("" when Loaded)
 };
 
 // The readout fallback: reads into Lines the description file in Folder of the module whose ID

@@ -69,17 +69,17 @@ void TXMLBaseDOM::SetRootName(const std::string& Name) {
 }
 
 bool TXMLBaseDOM::LoadFromFile(const std::string& FileName) {
-  FLastError.clear();
+  FFileError.clear();
   xmlFreeDoc(FDocument);
-  FDocument = xml::ReadXmlFile(FileName, FLastError);
+  FDocument = xml::ReadXmlFile(FileName, FFileError);
   if (FDocument) return true;
   FDocument = EmptyDocument();
   return false;
 }
 
 bool TXMLBaseDOM::SaveToFile(const std::string& FileName) {
-  FLastError.clear();
-  return xml::WriteXmlFile(FDocument, FileName, FLastError);
+  FFileError.clear();
+  return xml::WriteXmlFile(FDocument, FileName, FFileError);
 }
 
 // --- TVDXCmdDOM
@@ -98,9 +98,9 @@ bool TVDXCmdDOM::LoadFromFile(const std::string& FileName) {
   const std::string Name = xml::ElementName(Root);
   const auto Version = xml::GetAttr(Root, "version");
   if (Name != RootName())
-    FLastError = FileName + " is not a command list file: its root element is \"" + Name + "\"";
+    FFileError = FileName + " is not a command list file: its root element is \"" + Name + "\"";
   else if (Version != "1.0")
-    FLastError = FileName + " is not a command list file of version 1.0: " +
+    FFileError = FileName + " is not a command list file of version 1.0: " +
                  (Version ? "its version is \"" + *Version + "\"" : "it has no version");
   else
     return true;
@@ -110,15 +110,15 @@ bool TVDXCmdDOM::LoadFromFile(const std::string& FileName) {
 }
 
 bool TVDXCmdDOM::GetModuleIds(const std::string& FileName, std::vector<std::string>* IdList) {
-  FLastError.clear();
+  FFileError.clear();
   TVdxFileReader Reader;
-  if (!Reader.Read(FileName, RootName(), FLastError)) return false;
+  if (!Reader.Read(FileName, RootName(), FFileError)) return false;
   if (!IdList) {
-    FLastError = "no list for the module IDs";
+    FFileError = "no list for the module IDs";
     return false;
   }
   for (auto& Id : Reader.ModuleIds()) IdList->push_back(std::move(Id));
-  if (IdList->empty()) FLastError = FileName + " holds no module";
+  if (IdList->empty()) FFileError = FileName + " holds no module";
   return !IdList->empty();
 }
 
@@ -131,19 +131,19 @@ bool TVDXCmdDOM::ModuleIdExists(const std::string& FileName, const std::string& 
 }
 
 bool TVDXCmdDOM::LoadModule(const std::string& FileName, const std::string& Id) {
-  FLastError.clear();
+  FFileError.clear();
   FLoadedModule.clear();
   if (!FCmdList || !FProcessData || !FStatusInfo || !FRemoteCtrlList) {
-    FLastError = "a module needs all four command lists to be loaded";
+    FFileError = "a module needs all four command lists to be loaded";
     return false;
   }
   TVdxFileReader File;
-  if (!File.Read(FileName, RootName(), FLastError)) return false;
+  if (!File.Read(FileName, RootName(), FFileError)) return false;
   FCmdList->Clear();
   FProcessData->Clear();
   FStatusInfo->Clear();
   FRemoteCtrlList->Clear();
-  const TDoc Copy(File.CopyModule(Id, FLastError));
+  const TDoc Copy(File.CopyModule(Id, FFileError));
   if (!Copy) return false;
   xmlNodePtr Modul = xmlDocGetRootElement(Copy.get());
 
@@ -160,7 +160,7 @@ bool TVDXCmdDOM::LoadModule(const std::string& FileName, const std::string& Id) 
     for (xmlNodePtr E : xml::ChildElements(Section, "SCmd")) FStatusInfo->Add(Reader.ReadStatus(E));
   xmlNodePtr Remote = xml::FirstDescendant(Modul, "RemoteCtrl");
   if (!Remote) {
-    FLastError = "module \"" + Id + "\" in " + FileName + " has no remote control section";
+    FFileError = "module \"" + Id + "\" in " + FileName + " has no remote control section";
     return false;
   }
   for (xmlNodePtr E : xml::ChildElements(Remote, "RCmd"))
@@ -171,19 +171,19 @@ bool TVDXCmdDOM::LoadModule(const std::string& FileName, const std::string& Id) 
 
 bool TVDXCmdDOM::ApplyModuleValues(const std::string& FileName, const std::string& Id,
                                    std::vector<std::string>* ErrList) {
-  FLastError.clear();
+  FFileError.clear();
   if (ErrList) ErrList->clear();
   if (!FCmdList) {
-    FLastError = "no parameter list to apply the values to";
+    FFileError = "no parameter list to apply the values to";
     return false;
   }
   TVdxFileReader File;
-  if (!File.Read(FileName, RootName(), FLastError)) return false;
-  const TDoc Copy(File.CopyModule(Id, FLastError));
+  if (!File.Read(FileName, RootName(), FFileError)) return false;
+  const TDoc Copy(File.CopyModule(Id, FFileError));
   if (!Copy) return false;
   xmlNodePtr Commands = xml::FirstDescendant(xmlDocGetRootElement(Copy.get()), "Commands");
   if (!Commands) {
-    FLastError = "module \"" + Id + "\" in " + FileName + " has no parameter section";
+    FFileError = "module \"" + Id + "\" in " + FileName + " has no parameter section";
     return false;
   }
 
@@ -203,9 +203,9 @@ bool TVDXCmdDOM::ApplyModuleValues(const std::string& FileName, const std::strin
 }
 
 bool TVDXCmdDOM::SaveModule(const std::string& FileName, const std::string& Id) {
-  FLastError.clear();
+  FFileError.clear();
   if (!FCmdList || !FProcessData || !FStatusInfo || !FRemoteCtrlList) {
-    FLastError = "a module needs all four command lists to be saved";
+    FFileError = "a module needs all four command lists to be saved";
     return false;
   }
   return SaveInto(FileName, Id, [&](xmlNodePtr Modul) {
@@ -228,9 +228,9 @@ bool TVDXCmdDOM::SaveModule(const std::string& FileName, const std::string& Id) 
 
 bool TVDXCmdDOM::SaveLoadedModule(const std::string& FileName, const std::string& Id,
                                   const std::string& LoadedModule) {
-  FLastError.clear();
+  FFileError.clear();
   if (!FCmdList) {
-    FLastError = "no parameter list to save the values of";
+    FFileError = "no parameter list to save the values of";
     return false;
   }
   const std::string NoMatch = "module \"" + Id +
@@ -244,7 +244,7 @@ bool TVDXCmdDOM::SaveLoadedModule(const std::string& FileName, const std::string
   xmlNodePtr Loaded = Source ? xmlDocGetRootElement(Source.get()) : nullptr;
   std::vector<TLoadedValues> Values;
   if (!Loaded || !PairWithList(Loaded, Values) || !WriteChangesInto(Loaded, Values)) {
-    FLastError = NoMatch;
+    FFileError = NoMatch;
     return false;
   }
   const bool SameFile =
@@ -254,7 +254,7 @@ bool TVDXCmdDOM::SaveLoadedModule(const std::string& FileName, const std::string
     // has its ID) takes only the values changed here: what another save changed since stays.
     if (SameFile && Modul->properties) {
       if (WriteChangesInto(Modul, Values)) return true;
-      FLastError = NoMatch;
+      FFileError = NoMatch;
       return false;
     }
     // Elsewhere the element as it was loaded, with every attribute and child, replaces the old
@@ -305,20 +305,20 @@ bool TVDXCmdDOM::SaveInto(const std::string& FileName, const std::string& Id,
   // Held from before the file is read until its new text is in place: an update running beside
   // this one waits, then reads what this one wrote.
   TFileLock Lock;
-  if (!Lock.Lock(FileName, FLastError)) return false;
+  if (!Lock.Lock(FileName, FFileError)) return false;
   TVdxFileReader File;
   if (Lock.Fd() < 0) {
     File.StartEmpty(FileName, RootName());
-  } else if (!File.Read(FileName, RootName(), FLastError, Lock.Fd())) {
+  } else if (!File.Read(FileName, RootName(), FFileError, Lock.Fd())) {
     // An existing file must be a command list file; anything else is left as it is.
-    FLastError = "module not saved: " + FLastError;
+    FFileError = "module not saved: " + FFileError;
     return false;
   }
   std::string Text;
   bool Filled = true;
   return File.WriteWithModule(
-             Id, [&](xmlNodePtr Modul) { Filled = Fill(Modul); }, Text, FLastError) &&
-         Filled && WriteFileAtomically(FileName, Text, FLastError, xml::MaxXmlFileSize);
+             Id, [&](xmlNodePtr Modul) { Filled = Fill(Modul); }, Text, FFileError) &&
+         Filled && WriteFileAtomically(FileName, Text, FFileError, xml::MaxXmlFileSize);
 }
 
 }  // namespace vdx

@@ -37,11 +37,11 @@ class TXMLBaseDOM {
   virtual bool SaveToFile(const std::string& FileName);
 
   // Why the last operation failed, in words for the user ("" after success).
-  const std::string& LastError() const { return FLastError; }
+  const std::string& FileError() const { return FFileError; }
 
  protected:
   xmlDocPtr FDocument = nullptr;
-  std::string FLastError;
+  std::string FFileError;
 
  private:
   std::string FRootName;
@@ -98,7 +98,7 @@ class TVDXCmdDOM : public TXMLBaseDOM {
   // Modul; false when one has none there.
   static bool WriteChangesInto(xmlNodePtr Modul, const std::vector<TLoadedValues>& Values);
   // The locked read-modify-write of FileName with module Id filled by Fill; when Fill returns
-  // false (with the reason in LastError), the file stays as it was.
+  // false (with the reason in FileError), the file stays as it was.
   bool SaveInto(const std::string& FileName, const std::string& Id,
                 const std::function<bool(xmlNodePtr Modul)>& Fill);
 

@@ -34,13 +34,13 @@ TFirmwareUpdate::TFirmwareUpdate(TVDXModCommProt& Prot, std::string SettingsFold
 bool TFirmwareUpdate::SelectFile(const std::string& FileName) {
   TSRecordCheck Check = CheckSRecordFile(FileName);
   FImage = std::move(Check.Image);
-  FFileRefusal = Check.Message();
+  FFileError = Check.Message();
   return FImage.has_value();
 }
 
 void TFirmwareUpdate::ClearFile() {
   FImage.reset();
-  FFileRefusal.clear();
+  FFileError.clear();
 }
 
 void TFirmwareUpdate::Status(const std::string& Text) const {

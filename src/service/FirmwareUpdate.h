@@ -60,14 +60,14 @@ class TFirmwareUpdate {
   TFirmwareUpdate(TVDXModCommProt& Prot, std::string SettingsFolder, THooks Hooks = {});
 
   // Reads and checks the file; only a file that passed is ever sent, as it was read then.
-  // False with FileRefusal() set otherwise (the selection is then empty).
+  // False with FileError() set otherwise (the selection is then empty).
   bool SelectFile(const std::string& FileName);
   void ClearFile();
   bool FileReady() const { return FImage.has_value(); }
   // The selected file, empty when none.
   std::string FileName() const { return FImage ? FImage->FileName() : std::string(); }
   // Why the last SelectFile refused its file.
-  const std::string& FileRefusal() const { return FFileRefusal; }
+  const std::string& FileError() const { return FFileError; }
 
   // Saves the module's parameters (identifying it first when needed; once per update) and
   // enters the bootloader, or finds a bootloader already waiting when no application answers.
@@ -118,7 +118,7 @@ class TFirmwareUpdate {
   const std::string FSettingsFolder;
   THooks FHooks;
   std::optional<TFirmwareImage> FImage;
-  std::string FFileRefusal;
+  std::string FFileError;
   TParameterBackup FBackup;
   bool FBackupDone = false;  // saved, or going on without was chosen or unavoidable
   TStartResult FStartResult = srNotEntered;

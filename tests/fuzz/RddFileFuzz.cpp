@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   File.Write(Text);
 
   std::vector<std::string> Lines;
-  Check(LoadReadoutDescription(File.Path(), Lines), "a readable file was refused");
+  std::string Error;
+  Check(LoadReadoutDescription(File.Path(), Lines, Error), "a readable file was refused");
   size_t Bytes = 0;
   for (const std::string& Line : Lines) {
     Check(Line.find_first_of("\r\n") == std::string::npos, "a line holds a line break");

@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TVDXCmdDOM Dom = Lists.Dom();
   std::vector<std::string> Ids;
   if (!Dom.GetModuleIds(File.Path(), &Ids)) {
-    Check(!Dom.LastError().empty(), "a refused file gave no reason");
+    Check(!Dom.FileError().empty(), "a refused file gave no reason");
     return 0;
   }
   if (Ids.size() > 3) Ids.resize(3);

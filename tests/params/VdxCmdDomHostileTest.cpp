@@ -46,7 +46,7 @@ std::string BinaryJunk() {
 struct THostileCase {
   const char* What;
   std::string Content;
-  const char* ErrorPart;  // expected in LastError
+  const char* ErrorPart;  // expected in FileError
 };
 
 std::vector<THostileCase> HostileCases() {
@@ -102,12 +102,12 @@ TEST(VdxHostileFiles, RefusedWithoutChangingListsOrFile) {
     EXPECT_TRUE(Ids.empty());
     EXPECT_FALSE(Dom.ModuleIdExists(File, "M"));
     EXPECT_FALSE(Dom.LoadModule(File, "M"));
-    EXPECT_NE(Dom.LastError().find(C.ErrorPart), std::string::npos) << Dom.LastError();
-    EXPECT_EQ(Dom.LastError().rfind(File, 0), 0u) << Dom.LastError();
+    EXPECT_NE(Dom.FileError().find(C.ErrorPart), std::string::npos) << Dom.FileError();
+    EXPECT_EQ(Dom.FileError().rfind(File, 0), 0u) << Dom.FileError();
     EXPECT_FALSE(Dom.ApplyModuleValues(File, "M", &Errors));
     EXPECT_TRUE(Errors.empty());
     EXPECT_FALSE(Dom.SaveModule(File, "M"));
-    EXPECT_NE(Dom.LastError().find(C.ErrorPart), std::string::npos) << Dom.LastError();
+    EXPECT_NE(Dom.FileError().find(C.ErrorPart), std::string::npos) << Dom.FileError();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
     EXPECT_EQ(DescribeAll(Set.CmdList), Before);
@@ -124,7 +124,7 @@ TEST(VdxHostileFiles, OversizedFileRefusedBeforeParsing) {
   TModCommandSet Set;
   TVDXCmdDOM Dom(&Set.CmdList, &Set.ProcessData, &Set.StatusInfo, &Set.RemoteCtrlList);
   EXPECT_FALSE(Dom.LoadModule(File, "M"));
-  EXPECT_EQ(Dom.LastError(), File + " is larger than 64 MiB; not read");
+  EXPECT_EQ(Dom.FileError(), File + " is larger than 64 MiB; not read");
 }
 
 TEST(VdxFileFailures, MissingFilesListsAndFolders) {
@@ -135,18 +135,18 @@ TEST(VdxFileFailures, MissingFilesListsAndFolders) {
 
   TVDXCmdDOM Full(&Set.CmdList, &Set.ProcessData, &Set.StatusInfo, &Set.RemoteCtrlList);
   EXPECT_FALSE(Full.LoadModule(Tmp / "none.vdx", "M"));
-  EXPECT_EQ(Full.LastError(), (Tmp / "none.vdx") + " does not exist");
+  EXPECT_EQ(Full.FileError(), (Tmp / "none.vdx") + " does not exist");
   EXPECT_FALSE(Full.ApplyModuleValues(Tmp / "none.vdx", "M", nullptr));
   // A folder that does not exist: the write fails and says so.
   EXPECT_FALSE(Full.SaveModule(Tmp / "nofolder/x.vdx", "M"));
-  EXPECT_EQ(Full.LastError().rfind("cannot write " + (Tmp / "nofolder/x.vdx"), 0), 0u)
-      << Full.LastError();
+  EXPECT_EQ(Full.FileError().rfind("cannot write " + (Tmp / "nofolder/x.vdx"), 0), 0u)
+      << Full.FileError();
 
   // Loading and saving a module need all four lists.
   TVDXCmdDOM ParamsOnly(&Set.CmdList);
   EXPECT_FALSE(ParamsOnly.LoadModule(testing::VdxFixture("hand_written.vdx"), "KV20DEMO"));
   EXPECT_FALSE(ParamsOnly.SaveModule(Tmp / "x.vdx", "M"));
-  EXPECT_NE(ParamsOnly.LastError(), "");
+  EXPECT_NE(ParamsOnly.FileError(), "");
   EXPECT_EQ(DescribeAll(Set.CmdList), Before);
   EXPECT_FALSE(std::filesystem::exists(Tmp / "x.vdx"));
 }

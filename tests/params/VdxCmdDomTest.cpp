@@ -46,9 +46,9 @@ TEST(VdxFileFormat, NewFileMatchesGoldenText) {
   testing::TTempFolder Tmp;
   TDomWithLists D;
   BuildSampleModule(D.Set);
-  ASSERT_TRUE(D.Dom.SaveModule(Tmp / "new.vdx", SampleId)) << D.Dom.LastError();
+  ASSERT_TRUE(D.Dom.SaveModule(Tmp / "new.vdx", SampleId)) << D.Dom.FileError();
   EXPECT_EQ(FileText(Tmp / "new.vdx"), FileText(VdxFixture("golden_sample.vdx")));
-  EXPECT_EQ(D.Dom.LastError(), "");
+  EXPECT_EQ(D.Dom.FileError(), "");
 }
 
 TEST(VdxFileFormat, RoundTripKeepsEveryStoredField) {
@@ -58,7 +58,7 @@ TEST(VdxFileFormat, RoundTripKeepsEveryStoredField) {
   ASSERT_TRUE(Saved.Dom.SaveModule(Tmp / "rt.vdx", SampleId));
 
   TDomWithLists Loaded;
-  ASSERT_TRUE(Loaded.Dom.LoadModule(Tmp / "rt.vdx", SampleId)) << Loaded.Dom.LastError();
+  ASSERT_TRUE(Loaded.Dom.LoadModule(Tmp / "rt.vdx", SampleId)) << Loaded.Dom.FileError();
   // Only text, numeric, curve and analogue input parameters come back, maker-only ones not.
   Texts Expected;
   for (const char* Name : {"MODE", "RA", "CC", "AIN:W"})
@@ -73,7 +73,7 @@ TEST(VdxFileFormat, RoundTripKeepsEveryStoredField) {
 
 TEST(VdxFileFormat, HandWrittenFileReadFieldByField) {
   TDomWithLists D;
-  ASSERT_TRUE(D.Dom.LoadModule(VdxFixture("hand_written.vdx"), "KV20DEMO")) << D.Dom.LastError();
+  ASSERT_TRUE(D.Dom.LoadModule(VdxFixture("hand_written.vdx"), "KV20DEMO")) << D.Dom.FileError();
   // Other attribute order and number forms; VList trimmed and split at every bar; a text
   // outside VList empties the value; unreadable numbers keep the defaults; low bits of wide
   // numbers (GCode -68, Type 258, X 257); characters beyond ISO-8859-1 become "?"; types 4, 8,
@@ -126,7 +126,7 @@ TEST(VdxFileFormat, ModuleIdsAndLocation) {
   // Located by exact ID: two matches and another letter case fail, with the lists emptied.
   for (const char* Id : {"TWIN", "kv20demo"}) {
     EXPECT_FALSE(D.Dom.LoadModule(File, Id)) << Id;
-    EXPECT_NE(D.Dom.LastError().find(Id), std::string::npos) << D.Dom.LastError();
+    EXPECT_NE(D.Dom.FileError().find(Id), std::string::npos) << D.Dom.FileError();
     EXPECT_EQ(D.Set.CmdList.Count() + D.Set.RemoteCtrlList.Count(), 0) << Id;
   }
   EXPECT_FALSE(D.Dom.ApplyModuleValues(File, "TWIN", nullptr));
@@ -136,7 +136,7 @@ TEST(VdxFileFormat, ModuleIdsAndLocation) {
   EXPECT_EQ(DescribeAll(D.Set.CmdList), Texts{"RA t2 a2 v1 g0 h'' 0..0 [] val5"});
 
   // Any "Modul" below the root is found, not only direct children.
-  EXPECT_TRUE(D.Dom.LoadModule(File, "OLD")) << D.Dom.LastError();
+  EXPECT_TRUE(D.Dom.LoadModule(File, "OLD")) << D.Dom.FileError();
   EXPECT_EQ(DescribeAll(D.Set.CmdList), Texts{"MIN t2 a2 v1 g0 h'' 0..0 [] val3"});
 }
 
@@ -148,7 +148,7 @@ TEST(VdxSaveModule, ReplacesOneModuleKeepsOthersAppendsNew) {
 
   TDomWithLists D;
   BuildSampleModule(D.Set);
-  ASSERT_TRUE(D.Dom.SaveModule(File, "M1")) << D.Dom.LastError();
+  ASSERT_TRUE(D.Dom.SaveModule(File, "M1")) << D.Dom.FileError();
   const std::string After = FileText(File);
   EXPECT_EQ(ModuleText(After, "M0"), ModuleText(Before, "M0"));
   EXPECT_EQ(After.find("OLD"), std::string::npos);
@@ -197,16 +197,16 @@ TEST(VdxLargeFile, ReadAndSavedAsASmallOneWithFaultsFoundAnywhere) {
 
   TDomWithLists D;
   Texts Got;
-  ASSERT_TRUE(D.Dom.GetModuleIds(File, &Got)) << D.Dom.LastError();
+  ASSERT_TRUE(D.Dom.GetModuleIds(File, &Got)) << D.Dom.FileError();
   EXPECT_EQ(Got, Ids);
   const size_t Middle = Ids.size() / 2;
-  ASSERT_TRUE(D.Dom.LoadModule(File, Ids[Middle])) << D.Dom.LastError();
+  ASSERT_TRUE(D.Dom.LoadModule(File, Ids[Middle])) << D.Dom.FileError();
   ASSERT_TRUE(One.Dom.LoadModule(Tmp / "one.vdx", SampleId));
   EXPECT_EQ(DescribeAll(D.Set.CmdList), DescribeAll(One.Set.CmdList));
 
   // Saving the loaded lists (maker-only parameters are not loaded) changes that module only.
   ASSERT_TRUE(D.Dom.SaveModule(Tmp / "alone.vdx", Ids[Middle]));
-  ASSERT_TRUE(D.Dom.SaveModule(File, Ids[Middle])) << D.Dom.LastError();
+  ASSERT_TRUE(D.Dom.SaveModule(File, Ids[Middle])) << D.Dom.FileError();
   Texts Expected = Modules;
   Expected[Middle] = "  " + ModuleText(FileText(Tmp / "alone.vdx"), Ids[Middle]) + "\n";
   EXPECT_EQ(FileText(File), Join(Expected));
@@ -225,7 +225,7 @@ TEST(VdxLargeFile, ReadAndSavedAsASmallOneWithFaultsFoundAnywhere) {
     SCOPED_TRACE(ErrorPart);
     testing::WriteBytes(File, Text);
     EXPECT_FALSE(D.Dom.GetModuleIds(File, &Got));
-    EXPECT_NE(D.Dom.LastError().find(ErrorPart), std::string::npos) << D.Dom.LastError();
+    EXPECT_NE(D.Dom.FileError().find(ErrorPart), std::string::npos) << D.Dom.FileError();
     EXPECT_FALSE(D.Dom.SaveModule(File, Ids[0]));
     EXPECT_EQ(FileText(File), Text);
   }
@@ -240,12 +240,12 @@ TEST(VdxFileEncoding, ReadFileKeepsItsEncoding) {
   testing::WriteBytes(File, Original);
 
   TDomWithLists D;
-  ASSERT_TRUE(D.Dom.LoadModule(File, "Caf\xE9")) << D.Dom.LastError();
+  ASSERT_TRUE(D.Dom.LoadModule(File, "Caf\xE9")) << D.Dom.FileError();
   EXPECT_EQ(DescribeAll(D.Set.CmdList), Texts{"UNIT t1 a3 v1 g4 h'Temp\xE9rature' 0..0 [\xB0"
                                               "C|\xB0"
                                               "F|K] txt'\xB0"
                                               "C'"});
-  ASSERT_TRUE(D.Dom.SaveModule(File, "Caf\xE9")) << D.Dom.LastError();
+  ASSERT_TRUE(D.Dom.SaveModule(File, "Caf\xE9")) << D.Dom.FileError();
   EXPECT_EQ(FileText(File), Original);
 
   ASSERT_TRUE(D.Dom.LoadModule(File, "Other"));
@@ -264,7 +264,7 @@ TEST(VdxApplyValues, StoresValuesByTheListsTypes) {
   TVDXCmdDOM Dom(&Set.CmdList);
   Texts Errors{"stale"};
 
-  ASSERT_TRUE(Dom.ApplyModuleValues(File, SampleId, &Errors)) << Dom.LastError();
+  ASSERT_TRUE(Dom.ApplyModuleValues(File, SampleId, &Errors)) << Dom.FileError();
   // Names looked up without case; values read by the list's class whatever the file's Type
   // says; not limited to Min/Max; curve coordinates carried; no change events. Names the list
   // lacks or holds as a non-parameter go to the error list; "CCmd" without a name or without

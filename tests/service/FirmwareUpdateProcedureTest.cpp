@@ -76,9 +76,9 @@ TEST(FirmwareUpdate, NothingIsErasedWithoutACheckedFile) {
   TFirmwareUpdate Update(L.Prot, Settings.Path().string());
   std::ofstream(Dir / "bad.s19") << "S1131000A54DCA182530BB1D6D132CDED6237B2EAE\nS9031000EC\n";
   EXPECT_FALSE(Update.SelectFile(Dir / "bad.s19"));
-  EXPECT_EQ(Update.FileRefusal(), "The firmware file \"" + Dir / "bad.s19" +
-                                      "\" is damaged in line 1: checksum error. Nothing was sent "
-                                      "to the module.");
+  EXPECT_EQ(Update.FileError(), "The firmware file \"" + Dir / "bad.s19" +
+                                    "\" is damaged in line 1: checksum error. Nothing was sent "
+                                    "to the module.");
   EXPECT_FALSE(Update.FileReady());
   ASSERT_EQ(Update.Start(), srEntered);
   EXPECT_TRUE(Update.Backup().Saved);

@@ -9,10 +9,12 @@
 #include <utility>
 
 #include "app/ui/StatusPanels.h"
+#include "base/ui/BusyCursor.h"
 #include "base/ui/ErrorGuard.h"
 #include "base/ui/GettextTranslator.h"
 #include "base/ui/MessageService.h"
 #include "comm/ModCommProt.h"
+#include "comm/SerialPortList.h"
 #include "params/LinkFailureText.h"
 
 namespace vdx::ui {
@@ -20,11 +22,100 @@ namespace vdx::ui {
 TLinkController::TLinkController(TVDXModCommProt& Prot, QMainWindow& Window, TStatusPanels& Status,
                                  TLinkControllerHost Host)
     : FProt(Prot), FWindow(Window), FStatus(Status), FHost(std::move(Host)) {
+  FProt.OnReadoutError = [this](TVDXModCommProt&, const std::string& ModID,
+                                std::vector<std::string>& Lines) { ReadoutFailed(ModID, Lines); };
   // A hang-up shows within a second, also while nothing is exchanged.
   FWatch = new QTimer(this);
   FWatch->setInterval(250);
   connect(FWatch, &QTimer::timeout, this, [this] { RunGuarded([this] { Watch(); }); });
   FWatch->start();
+}
+
+void TLinkController::ToggleConnection() {
+  if (!JobAllowed()) return;
+  FStatus.ShowMessage(QString());
+  if (FConnected) {
+    TBusyCursor Busy;
+    FHost.Disconnecting();
+    FProt.Disconnect();
+    FConnected = false;
+    FHost.ShowConnectState(false);
+    return;
+  }
+  if (const auto Warning = CheckLatencyTimer("COM" + std::to_string(FProt.PortNo())))
+    ShowMessage(TMessageKind::Information, QString::fromStdString(*Warning));
+  FHost.PausePolling();
+  RunJob(ToolText("Connecting ..."), [this]() -> std::function<void()> {
+    const bool Open = FProt.Connect();
+    return [this, Open] { ConnectDone(Open); };
+  });
+}
+
+void TLinkController::ConnectDone(bool Open) {
+  if (!Open && FProt.LastFailure() == lfPortNotOpened) ReportOpenFailure();
+  FConnected = Open;
+  FHost.ShowConnectState(Open);
+  if (!Open) ShowFailure(true);
+}
+
+bool TLinkController::SelectPort(uint16_t Number) {
+  if (Number == FProt.PortNo()) return false;
+  try {
+    FProt.SetPortOpen(false);
+    FProt.SetPortNo(Number);
+  } catch (const std::exception&) {
+    // The closed state is shown in any case.
+  }
+  FConnected = false;
+  return true;
+}
+
+void TLinkController::Identify(std::function<void()> Then) {
+  if (!JobAllowed()) return;
+  FHost.PausePolling();
+  RunJob(ToolText("Identifying the module ..."), [this, Then]() -> std::function<void()> {
+    std::string Id;
+    const bool Identified = FProt.Identify(Id);
+    const bool PasswordSupported = Identified && FProt.PasswordSupported();
+    return [=, this] {
+      IdentifyDone(Identified, Id, PasswordSupported);
+      if (FProt.PortOpen()) FHost.ResumePolling();
+      if (Then) Then();
+    };
+  });
+}
+
+bool TLinkController::IdentifyHere() {
+  std::string Id;
+  bool Identified, PasswordSupported;
+  {
+    TBusyCursor Busy;
+    Identified = FProt.Identify(Id);
+    PasswordSupported = Identified && FProt.PasswordSupported();
+  }
+  IdentifyDone(Identified, Id, PasswordSupported);
+  return Identified;
+}
+
+void TLinkController::IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported) {
+  FHost.ShowIdentified(Identified, Id, PasswordSupported);
+  if (!Identified) ShowFailure(!FConnected);
+}
+
+bool TLinkController::CheckBeforeResume() {
+  bool Answered = false;
+  if (FProt.CheckModuleId(&Answered)) return true;
+  // A module that is silent or gone has not changed its ID.
+  if (!FProt.PortOpen()) {
+    ShowLinkLost();
+    ShowMessage(TMessageKind::Error, ToolText(LinkLostText));
+  } else if (!Answered) {
+    ShowMessage(TMessageKind::Error, ToolText("The module does not answer"));
+  } else {
+    ShowMessage(TMessageKind::Error,
+                QStringLiteral("The module ID has changed! Please press the button \"ID\"!"));
+  }
+  return false;
 }
 
 bool TLinkController::JobAllowed() const {
@@ -134,18 +225,28 @@ void TLinkController::ReportOpenFailure() {
 }
 
 void TLinkController::ShowLinkLost() {
-  FHost.LinkLost();
+  FHost.Disconnecting();
+  FProt.Disconnect();
+  FConnected = false;
+  FHost.ShowConnectState(false);
   FStatus.ShowMessage(ToolText(LinkLostText));
 }
 
-const TReadoutFallback& TLinkController::ReadoutFailed(const std::string& Folder,
-                                                       const std::string& ModID,
-                                                       std::vector<std::string>& Lines) {
-  return FReadoutFallback.emplace(RunReadoutFallback(FProt, Folder, ModID, Lines));
+void TLinkController::ReadoutFailed(const std::string& ModID, std::vector<std::string>& Lines) {
+  const std::string Folder = FHost.ReadoutFolder();
+  const TReadoutFallback& Fallback =
+      FReadoutFallback.emplace(RunReadoutFallback(FProt, Folder, ModID, Lines));
+  if (!Fallback.FileMissing) return;
+  TNormalCursor Normal;
+  ShowMessage(TMessageKind::Error,
+              QStringLiteral("The file: ") + QString::fromLatin1(Fallback.ModuleName) +
+                  QStringLiteral(".rdd could not found in the VDXTOOL working directory! Please "
+                                 "make sure that the file is located in the \"") +
+                  QString::fromStdString(Folder) + QStringLiteral("\" directory!"));
 }
 
 void TLinkController::Watch() {
-  if (!FHost.Connected() || FJobRunning || QApplication::activeModalWidget()) return;
+  if (!FConnected || FJobRunning || QApplication::activeModalWidget()) return;
   if (!FProt.CheckLink()) {
     ShowLinkLost();
     return;

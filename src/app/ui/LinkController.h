@@ -1,6 +1,7 @@
-// The link as the main window keeps it: a connect or identify runs on the protocol component's
-// thread while the window's controls are disabled, a watcher notices a hang-up or a module that
-// stopped answering, and a failure is told in the status bar in the words vdxctl uses too.
+// The link as the main window keeps it: connect, disconnect, the port chosen and identify; a
+// connect or identify runs on the protocol component's thread while the window's controls are
+// disabled, a watcher notices a hang-up or a module that stopped answering, and a failure is
+// told in the status bar in the words vdxctl uses too.
 #pragma once
 
 #include <QObject>
@@ -26,18 +27,26 @@ class TStatusPanels;
 
 // What the controller asks of the window around it.
 struct TLinkControllerHost {
-  // The connect button's state: the user connected and the link was not lost since.
-  std::function<bool()> Connected;
-  // The link is gone: the window stops what uses it, disconnects and shows the closed port.
-  std::function<void()> LinkLost;
+  // Polling stops while a job runs and resumes as the shown page wants it afterwards.
+  std::function<void()> PausePolling;
+  std::function<void()> ResumePolling;
+  // The port is about to close: the window stops what samples the module.
+  std::function<void()> Disconnecting;
+  // Shows the link's state after a connect, a disconnect or a lost link.
+  std::function<void(bool Open)> ShowConnectState;
+  // Shows an identification's result.
+  std::function<void(bool Identified, const std::string& Id, bool PasswordSupported)>
+      ShowIdentified;
   // The module stopped answering the oscilloscope's polling: the oscilloscope stops.
   std::function<void()> ScopeStopped;
+  // Where a module's readout description file is looked for.
+  std::function<std::string()> ReadoutFolder;
 };
 
 class TLinkController : public QObject {
  public:
   // Disables Window's tool bars, menus and central widget while a job runs; says what happens
-  // in Status.
+  // in Status. Answers Prot's readout failures from now on; Prot must not outlive it.
   TLinkController(TVDXModCommProt& Prot, QMainWindow& Window, TStatusPanels& Status,
                   TLinkControllerHost Host);
 
@@ -57,15 +66,35 @@ class TLinkController : public QObject {
   bool PollingStoppedOnPage() const;
   // Why the last connect (Connecting) or identify failed, in the status bar; a lost link as lost.
   void ShowFailure(bool Connecting);
-  // A connect that could not open the port: the port layer's reason in a box.
-  void ReportOpenFailure();
+  // Opens the port on the protocol component's thread, or closes it when connected.
+  void ToggleConnection();
+  // The connect button's state: the user connected (or a firmware update opened the port) and
+  // the link was not lost since.
+  bool Connected() const { return FConnected; }
+  void SetConnected(bool Connected) { FConnected = Connected; }
+  // Another port was chosen: the port closes and takes Number. False when it is the port in
+  // use already.
+  bool SelectPort(uint16_t Number);
+  // Identifies the module on the protocol component's thread; Then runs afterwards in the GUI
+  // thread, whatever the identification gave.
+  void Identify(std::function<void()> Then = {});
+  // Identifies the module in the GUI thread, for the firmware dialog, whose steps run there and
+  // need the result before they go on (the dialog blocks the window meanwhile).
+  bool IdentifyHere();
+  // Asks the module for its ID after its polling stopped: true when the same module answers
+  // (the page may resume); otherwise a box tells why not.
+  bool CheckBeforeResume();
+  // The link is gone: what uses it stops, the port closes, and the status bar says so.
   void ShowLinkLost();
-  // The module's own readout failed: its readout description file in Folder stands in, into
-  // Lines; what it found is told with the identify's failure.
-  const TReadoutFallback& ReadoutFailed(const std::string& Folder, const std::string& ModID,
-                                        std::vector<std::string>& Lines);
 
  private:
+  // A connect that could not open the port: the port layer's reason in a box.
+  void ReportOpenFailure();
+  void ConnectDone(bool Open);
+  void IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported);
+  // The module's own readout failed: its readout description file stands in, into Lines; a
+  // missing file is told in a box, and what was found with the identify's failure.
+  void ReadoutFailed(const std::string& ModID, std::vector<std::string>& Lines);
   void SetJobRunning(bool Running);
   // The watcher's tick.
   void Watch();
@@ -74,6 +103,7 @@ class TLinkController : public QObject {
   QMainWindow& FWindow;
   TStatusPanels& FStatus;
   TLinkControllerHost FHost;
+  bool FConnected = false;
   bool FJobRunning = false;
   bool FCloseWhenIdle = false;
   // Actions and widgets a job disabled, to enable again afterwards.

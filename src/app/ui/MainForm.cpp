@@ -27,6 +27,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PasswordDlg.h"
 #include "app/ui/PortBoxItems.h"
+#include "app/ui/ReportExport.h"
 #include "base/ColumnText.h"
 #include "base/IntegerText.h"
 #include "base/ui/BusyCursor.h"
@@ -39,6 +40,7 @@
 #include "params/ui/ParamList.h"
 #include "params/ui/ParamPrintout.h"
 #include "params/ui/ParameterFileActions.h"
+#include "params/ui/ParameterPage.h"
 #include "service/ui/FWUpdateDlg.h"
 #include "service/ui/FirmwareActions.h"
 #include "service/ui/TerminalPage.h"
@@ -101,6 +103,10 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
   FParamList = std::make_unique<TVDXParamList>();
   FParamList->SetParamGrid(FPages.ParamGrid);
   FModProt->SetParameterList(FParamList.get());
+  FParamPage = std::make_unique<TParameterPage>(
+      *FModProt, *FParamList,
+      TParameterPage::THost{this, [this](std::function<void()> Then) { FLink->Identify(Then); },
+                            [this](const QString& Text) { FStatus->ShowMessage(Text); }});
   FMonitorPage =
       std::make_unique<TMonitorPage>(*FModProt, FPages.MonitorPanel, *FPages.RemoteCtrlPanel);
   // The page set starts away from "Parameter", so selecting it at the first show runs the
@@ -109,13 +115,15 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
   FStatus = std::make_unique<TStatusPanels>(statusBar());
   FStatus->SetText(spDuplex, QStringLiteral("FDX"));
   TLinkControllerHost LinkHost;
-  LinkHost.Connected = [this] { return FConnected; };
-  LinkHost.LinkLost = [this] {
-    FScopePage->StopSampling(false);
-    FModProt->Disconnect();
-    SetConnectState(false);
+  LinkHost.PausePolling = [this] { PausePolling(); };
+  LinkHost.ResumePolling = [this] { ResumePolling(); };
+  LinkHost.Disconnecting = [this] { FScopePage->StopSampling(false); };
+  LinkHost.ShowConnectState = [this](bool Open) { SetConnectState(Open); };
+  LinkHost.ShowIdentified = [this](bool Identified, const std::string& Id, bool PasswordSupported) {
+    IdentifyDone(Identified, Id, PasswordSupported);
   };
   LinkHost.ScopeStopped = [this] { FScopePage->Stop(); };
+  LinkHost.ReadoutFolder = [this] { return FToolFolder; };
   FLink = std::make_unique<TLinkController>(*FModProt, *this, *FStatus, std::move(LinkHost));
   ConnectHandlers();
   BuildScope();
@@ -130,7 +138,15 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
       *FParamFiles, TParameterFileActions::TContext{
                         this, [this] { return ParaFileFolder(); },
                         [this](const QString& FileName) { StoreParaFileFolder(FileName); },
-                        [this](const QString& Text) { FStatus->ShowMessage(Text); }});
+                        [this](const QString& Text) { FStatus->ShowMessage(Text); },
+                        [this] { return FParamList->ShowDecimals(); }});
+  FReportExport = std::make_unique<TReportExport>(
+      *FModProt, *FScopePage, *FApplInfo,
+      TReportExportHost{this, [this] { return ParaFileFolder(); },
+                        [this] { return PrintoutOwner(); },
+                        [this](const QString& FileName) {
+                          FWebBrowserDlg->ShowPdf(FileName, QSize(1000, 800));
+                        }});
 
   qApp->installEventFilter(this);
 }
@@ -289,22 +305,9 @@ bool TVDXMainForm::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 bool TVDXMainForm::ResumeStoppedPolling() {
-  bool Answered = false;
-  if (FModProt->CheckModuleId(&Answered)) {
-    RunGuarded([this] { NbMainPageChanged(); });
-    return true;
-  }
-  // A module that is silent or gone has not changed its ID.
-  if (!FModProt->PortOpen()) {
-    FLink->ShowLinkLost();
-    ShowMessage(TMessageKind::Error, ToolText(LinkLostText));
-  } else if (!Answered) {
-    ShowMessage(TMessageKind::Error, ToolText("The module does not answer"));
-  } else {
-    ShowMessage(TMessageKind::Error,
-                QStringLiteral("The module ID has changed! Please press the button \"ID\"!"));
-  }
-  return false;
+  if (!FLink->CheckBeforeResume()) return false;
+  RunGuarded([this] { NbMainPageChanged(); });
+  return true;
 }
 
 void TVDXMainForm::ApplOptOptionStateChanged(TApplOptions& Sender, const QString& Name, int Index) {

@@ -40,6 +40,8 @@ class TWebBrowserDlg;
 class TVDXPTerminal;
 class TTerminalPage;
 class TParameterFileActions;
+class TParameterPage;
+class TReportExport;
 class TFWUpdateDlg;
 class TLinkController;
 class TFirmwareActions;
@@ -132,7 +134,7 @@ class TVDXMainForm : public QMainWindow {
   TMainPage CurrentPage() const;
   // The connect button's state: set by a successful connect, cleared by a disconnect, a
   // failed connect and a new port.
-  bool Connected() const { return FConnected; }
+  bool Connected() const;
   // A connect or identify runs on the protocol component's thread; the window's controls are
   // disabled meanwhile.
   bool LinkJobRunning() const;
@@ -163,7 +165,7 @@ class TVDXMainForm : public QMainWindow {
   // The application-wide key pre-view: the space bar resumes stopped polling.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   // Asks the module for its ID (the space bar, and Start on page Scope): the same module
-  // resumes the page's polling; otherwise a message tells why not. True when resumed.
+  // resumes the page's polling; otherwise a box tells why not. True when resumed.
   bool ResumeStoppedPolling();
 
  private:
@@ -196,8 +198,6 @@ class TVDXMainForm : public QMainWindow {
   void ShowAbout();
   void PrintActExecute();
 
-  // --- Commissioning report (MainFormReport.cpp)
-  void MMIExportReportClick();
   // The maker and product that head the printouts.
   QString PrintoutOwner() const;
 
@@ -209,13 +209,6 @@ class TVDXMainForm : public QMainWindow {
   // Takes the selected port (Remember: store it in the settings) and the link options.
   void ApplyPortSelection(bool Remember);
   void IdentifyActExecute();
-  // Identifies the module on the protocol component's thread; Then runs afterwards in the GUI
-  // thread, whatever the identification gave.
-  void StartIdentify(std::function<void()> Then);
-  // Identifies the module in the GUI thread, for the firmware dialog, whose steps run there
-  // and need the result before they go on. The window is modal-blocked by the dialog meanwhile.
-  bool IdentifyHere();
-  void ConnectDone(bool Open);
   // Shows an identification's result in the tool bar, status bar and menus.
   void IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported);
   // Polling stops while a job runs and resumes as the shown page wants it afterwards.
@@ -236,25 +229,9 @@ class TVDXMainForm : public QMainWindow {
   void BuildScope();
   void ApplyScopeOptions();
 
-  // --- Module commands, parameter files, protocol events (MainFormFiles.cpp)
-  void BtnSaveClick();
-  void BtnDefaultClick();
-  void BtnLoadBackClick();
+  // --- Parameter files (MainFormFiles.cpp)
   void MMILoadOfflineCmdListClick();
   void MMIViewVDXFileClick();
-  void VDXModProtInfoMsg(TVDXCommProtMsgKind MsgKind, int& Result);
-  void VDXModProtModIdSelRequest(const std::vector<std::string>& IdList, int& SelIdx);
-  void VDXModProtParaDownloadError(const std::vector<std::string>& CmdErrList);
-  void VDXModProtReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList);
-  // How the module took an edit of the grid, in the status bar: a refused or limited value is
-  // said there, with the module's value in the grid.
-  void VDXModProtParameterWritten(const TModCtrlCommand& Cmd, const TParameterWrite& Result);
-  // A parameter file export that failed says why in the status bar (the user's Cancel of the
-  // overwrite question says nothing).
-  // Runs a module command (save, default, loadback) with the busy cursor and tells its
-  // result in a box; a failure on a closed port is also named in the status bar.
-  void RunModuleCommand(const std::function<bool()>& Command, const QString& Done,
-                        const QString& Failed);
   // Where file dialogs start without a folder of their own: the tool's folder when the user
   // may write there, else the user's documents folder (else the home folder).
   QString FileDialogFolder() const;
@@ -262,9 +239,6 @@ class TVDXMainForm : public QMainWindow {
   QString ParaFileFolder() const;
   // A dialog for a ".par" or ".vdx" parameter file in that folder, ".vdx" preselected.
   void StoreParaFileFolder(const QString& FileName);
-
-  // --- Comparing the module's parameters with a file (MainFormCompare.cpp)
-  void MMICompareFileClick();
 
   // --- Terminal and firmware update (MainFormTerminal.cpp)
   void SetupTerminal();
@@ -289,6 +263,8 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TParameterFileActions> FParamFileActions;
   // The parameter grid on page "Parameter", linked to the protocol component.
   std::unique_ptr<TVDXParamList> FParamList;
+  // Page "Parameter": the module's memory commands and the protocol component's questions.
+  std::unique_ptr<TParameterPage> FParamPage;
   // Page "Monitor": the monitor's rows and the remote-control group, linked to the protocol
   // component; freed after it.
   std::unique_ptr<TMonitorPage> FMonitorPage;
@@ -314,11 +290,12 @@ class TVDXMainForm : public QMainWindow {
 
   std::string FToolFolder;
   bool FFirstShow = true;
-  bool FConnected = false;
   // Connect and identify jobs, the link watcher and the failures' texts.
   std::unique_ptr<TLinkController> FLink;
   // Page "Scope"; freed after the protocol component, whose sampling thread draws on it.
   std::unique_ptr<TScopePage> FScopePage;
+  // The commissioning report of the File menu, on the module and page "Scope".
+  std::unique_ptr<TReportExport> FReportExport;
 };
 
 }  // namespace vdx::ui

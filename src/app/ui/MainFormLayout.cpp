@@ -13,11 +13,13 @@
 #include <functional>
 
 #include "app/ui/MainForm.h"
+#include "app/ui/ReportExport.h"
 #include "base/ui/DropDownComboBox.h"
 #include "base/ui/ErrorGuard.h"
 #include "base/ui/GettextTranslator.h"
 #include "base/ui/Glyphs.h"
 #include "params/ui/ParameterFileActions.h"
+#include "params/ui/ParameterPage.h"
 #include "service/ui/FirmwareActions.h"
 #include "service/ui/TerminalPage.h"
 
@@ -237,9 +239,9 @@ void TVDXMainForm::ConnectHandlers() {
   On(M.MMILoadOfflineCmdList, &TVDXMainForm::MMILoadOfflineCmdListClick);
   OnDo(M.MMISaveCmdList, [this] { FParamFileActions->SaveOffline(); });
   On(M.MMIViewVDXFile, &TVDXMainForm::MMIViewVDXFileClick);
-  On(M.MMICompareFile, &TVDXMainForm::MMICompareFileClick);
+  OnDo(M.MMICompareFile, [this] { FParamFileActions->Compare(); });
   Runs(M.MMIPrint, A.PrintAct);
-  On(M.MMIExportReport, &TVDXMainForm::MMIExportReportClick);
+  OnDo(M.MMIExportReport, [this] { FReportExport->Export(); });
   connect(M.MMIExit, &QAction::triggered, this, &QWidget::close);
   connect(M.File, &QMenu::aboutToShow, this, [this] { UpdateFileMenu(); });
   // Clipboard operations on the terminal editor's text; nothing of it goes to the module.
@@ -258,9 +260,9 @@ void TVDXMainForm::ConnectHandlers() {
   On(M.MMIManual, &TVDXMainForm::ShowManual);
   On(M.MMIAbout, &TVDXMainForm::ShowAbout);
 
-  On(M.MMIModuleSave, &TVDXMainForm::BtnSaveClick);
-  On(M.MMIModuleDefault, &TVDXMainForm::BtnDefaultClick);
-  On(M.MMIModuleLoadBack, &TVDXMainForm::BtnLoadBackClick);
+  OnDo(M.MMIModuleSave, [this] { FParamPage->Save(); });
+  OnDo(M.MMIModuleDefault, [this] { FParamPage->LoadDefaults(); });
+  OnDo(M.MMIModuleLoadBack, [this] { FParamPage->LoadBack(); });
   OnDo(M.MMIUpload, [this] { FParamFileActions->Export(); });
   OnDo(M.MMIDownload, [this] { FParamFileActions->Import(); });
   // Both pages' buttons run the menu's items.
@@ -284,23 +286,6 @@ void TVDXMainForm::ConnectHandlers() {
     const QString Text = ToolText("Looking for the module at %1 bit/s ...").arg(BaudrateBps(Baud));
     QMetaObject::invokeMethod(
         this, [this, Text] { FStatus->ShowMessage(Text); }, Qt::QueuedConnection);
-  };
-
-  FModProt->OnInfoMsg = [this](TVDXModCommProt&, TVDXCommProtMsgKind Kind, int& Result) {
-    VDXModProtInfoMsg(Kind, Result);
-  };
-  FModProt->OnModIdSelRequest = [this](TVDXModCommProt&, const std::vector<std::string>& Ids,
-                                       int& SelIdx) { VDXModProtModIdSelRequest(Ids, SelIdx); };
-  FModProt->OnParaDownloadError = [this](TVDXModCommProt&, const std::vector<std::string>& Names) {
-    VDXModProtParaDownloadError(Names);
-  };
-  FModProt->OnReadoutError = [this](TVDXModCommProt&, const std::string& ModID,
-                                    std::vector<std::string>& ExtCmdList) {
-    VDXModProtReadoutError(ModID, ExtCmdList);
-  };
-  FModProt->OnParameterWritten = [this](TVDXModCommProt&, const TModCtrlCommand& Cmd,
-                                        const TParameterWrite& Result) {
-    VDXModProtParameterWritten(Cmd, Result);
   };
 }
 

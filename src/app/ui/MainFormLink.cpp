@@ -35,6 +35,8 @@ QString PortNumberText(const QString& Item) { return QString(Item).remove(QStrin
 
 bool TVDXMainForm::LinkJobRunning() const { return FLink->JobRunning(); }
 
+bool TVDXMainForm::Connected() const { return FLink->Connected(); }
+
 bool TVDXMainForm::ClassicFirmwareMode() const { return FModProt->FirmwareUpdateMode(); }
 
 void TVDXMainForm::SetConnectGlyph(bool Open) {
@@ -47,27 +49,7 @@ void TVDXMainForm::ConnectActExecute() {
     ShowMessage(TMessageKind::Error, QStringLiteral("No valid com-port selected!"));
     return;
   }
-  FStatus->ShowMessage(QString());
-  if (FConnected) {
-    TBusyCursor Busy;
-    FScopePage->StopSampling(false);
-    FModProt->Disconnect();
-    SetConnectState(false);
-    return;
-  }
-  if (const auto Warning = CheckLatencyTimer("COM" + std::to_string(FModProt->PortNo())))
-    ShowMessage(TMessageKind::Information, QString::fromStdString(*Warning));
-  PausePolling();
-  FLink->RunJob(ToolText("Connecting ..."), [this]() -> std::function<void()> {
-    const bool Open = FModProt->Connect();
-    return [this, Open] { ConnectDone(Open); };
-  });
-}
-
-void TVDXMainForm::ConnectDone(bool Open) {
-  if (!Open && FModProt->LastFailure() == lfPortNotOpened) FLink->ReportOpenFailure();
-  SetConnectState(Open);
-  if (!Open) FLink->ShowFailure(!FConnected);
+  FLink->ToggleConnection();
 }
 
 void TVDXMainForm::PausePolling() {
@@ -98,7 +80,6 @@ void TVDXMainForm::ResumePolling() {
 
 void TVDXMainForm::SetConnectState(bool Open) {
   SelectPage(mpParameter);
-  FConnected = Open;
   // A password goes only to an identified module on an open port.
   FActions.PasswordAct->setEnabled(false);
   if (Open) {
@@ -146,51 +127,18 @@ void TVDXMainForm::ApplyPortSelection(bool Remember) {
   int32_t Number = 0;
   if (Box->currentIndex() >= 0) {
     const QString NumberText = PortNumberText(Box->currentText());
-    if (TryStrToInt(NumberText.toStdString(), Number) && Number != FModProt->PortNo()) {
+    if (TryStrToInt(NumberText.toStdString(), Number) &&
+        FLink->SelectPort(static_cast<uint16_t>(Number))) {
       if (Remember) FOptionsDlg->Settings().SetPort(Box->currentText().toStdString());
-      try {
-        FModProt->SetPortOpen(false);
-        FModProt->SetPortNo(static_cast<uint16_t>(Number));
-      } catch (const std::exception&) {
-        // The closed state is shown in any case.
-      }
       FStatus->SetText(spPortState, QStringLiteral("port closed"));
       FStatus->SetText(spPortNo, QStringLiteral("Port: ") + NumberText);
-      FConnected = false;
       SetConnectGlyph(false);
     }
   }
   ApplyLinkOptions();
 }
 
-void TVDXMainForm::IdentifyActExecute() { StartIdentify({}); }
-
-void TVDXMainForm::StartIdentify(std::function<void()> Then) {
-  if (!FLink->JobAllowed()) return;
-  PausePolling();
-  FLink->RunJob(ToolText("Identifying the module ..."), [this, Then]() -> std::function<void()> {
-    std::string Id;
-    const bool Identified = FModProt->Identify(Id);
-    const bool PasswordSupported = Identified && FModProt->PasswordSupported();
-    return [=, this] {
-      IdentifyDone(Identified, Id, PasswordSupported);
-      if (FModProt->PortOpen()) ResumePolling();
-      if (Then) Then();
-    };
-  });
-}
-
-bool TVDXMainForm::IdentifyHere() {
-  std::string Id;
-  bool Identified, PasswordSupported;
-  {
-    TBusyCursor Busy;
-    Identified = FModProt->Identify(Id);
-    PasswordSupported = Identified && FModProt->PasswordSupported();
-  }
-  IdentifyDone(Identified, Id, PasswordSupported);
-  return Identified;
-}
+void TVDXMainForm::IdentifyActExecute() { FLink->Identify(); }
 
 void TVDXMainForm::IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported) {
   if (!Identified) {
@@ -198,7 +146,6 @@ void TVDXMainForm::IdentifyDone(bool Identified, const std::string& Id, bool Pas
     FButtons.SBtnMonitor->setEnabled(false);
     FButtons.SBtnScope->setEnabled(false);
     UpdateFileMenu();
-    FLink->ShowFailure(!FConnected);
     return;
   }
   FStatus->SetText(spModuleId, QString::fromLatin1(Id));
@@ -304,7 +251,7 @@ void TVDXMainForm::SendTerminalCarriageReturn() {
 void TVDXMainForm::UpdateFileMenu() {
   const bool Identified = FModProt->ModuleDataValid();
   const TMainPage Page = CurrentPage();
-  FMenus.MMILoadOfflineCmdList->setEnabled(!FConnected);
+  FMenus.MMILoadOfflineCmdList->setEnabled(!FLink->Connected());
   FMenus.MMISaveCmdList->setEnabled(Identified);
   FMenus.MMIExportReport->setEnabled(Identified);
   FMenus.MMICompareFile->setEnabled(Identified);

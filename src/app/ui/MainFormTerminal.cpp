@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/ToolSettings.h"
+#include "app/ui/LinkController.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/OptionsDlg.h"
 #include "base/ui/ErrorGuard.h"
@@ -40,7 +41,7 @@ bool TVDXMainForm::PrintTerminal(QPrinter& Printer) { return FTerminalPage->Prin
 void TVDXMainForm::SetFirmwareUpdateState(bool On, bool ShowTerminal, bool StatusText) {
   FButtons.SBtnConnect->setEnabled(!On);
   if (On) {
-    FConnected = true;
+    FLink->SetConnected(true);
     FStatus->SetText(spPortState, QStringLiteral("port open"));
     FStatus->SetText(spModuleId, StatusText ? QStringLiteral("Firmware update!!!") : QString());
     SetConnectGlyph(true);
@@ -68,7 +69,7 @@ void TVDXMainForm::SetupFirmwareActions() {
       FStatus->SetText(spModuleId, QString::fromLatin1(FModProt->ModuleId()));
   };
   Host.Identify = [this] {
-    FIdentifiedInUpdate = IdentifyHere();
+    FIdentifiedInUpdate = FLink->IdentifyHere();
     return FIdentifiedInUpdate;
   };
   Host.DialogFolder = [this] { return FileDialogFolder(); };

@@ -7,7 +7,10 @@
 #include "base/ui/BusyCursor.h"
 #include "base/ui/GettextTranslator.h"
 #include "base/ui/MessageService.h"
+#include "comm/ModCommProt.h"
+#include "params/ParameterComparison.h"
 #include "params/ParameterFiles.h"
+#include "params/ui/CompareDlg.h"
 
 namespace vdx::ui {
 
@@ -152,6 +155,33 @@ TParameterFileActions::TOfflineLoad TParameterFileActions::LoadOffline() {
   }
   FContext.Used(FileName);
   return Loaded ? TOfflineLoad::Loaded : TOfflineLoad::Failed;
+}
+
+void TParameterFileActions::Compare() {
+  TVDXModCommProt& Prot = FFiles.Prot();
+  if (!Prot.ModuleDataValid()) {
+    ShowMessage(TMessageKind::Error, QString::fromLatin1(NoModuleText));
+    return;
+  }
+  const QString FileName =
+      AskFileName(ParaFileRequest(TFileDialogRequest::fdOpen), FContext.DialogParent);
+  if (FileName.isEmpty()) return;
+  FContext.Used(FileName);
+
+  TCompareFile File;
+  TCompareFile::TLoadResult Result;
+  {
+    TBusyCursor Busy;
+    Result = File.Load(Prot, NativeName(FileName));
+  }
+  if (Result != TCompareFile::lrDone) {
+    ShowMessage(TMessageKind::Error, QString::fromLocal8Bit(File.Error()));
+    return;
+  }
+  TCompareOptions Options;
+  Options.ShowDecimals = FContext.ShowDecimals();
+  TCompareDlg Dlg(Prot, File, Options, FContext.DialogParent);
+  Dlg.exec();
 }
 
 }  // namespace vdx::ui

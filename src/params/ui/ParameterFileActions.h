@@ -1,7 +1,7 @@
-// The parameter page's file actions: the module's parameters exported to and imported from a
-// parameter file (".par" or ".vdx" by its extension), and a command list file worked on
-// offline. Each asks for the file name, runs the operation under the busy cursor and tells the
-// result; the main window wires its buttons and menu items here.
+// The parameter page's file actions: the module's parameters exported to, imported from and
+// compared with a parameter file (".par" or ".vdx" by its extension), and a command list file
+// worked on offline. Each asks for the file name, runs the operation under the busy cursor and
+// tells the result; the main window wires its buttons and menu items here.
 #pragma once
 
 #include <QString>
@@ -24,6 +24,7 @@ class TParameterFileActions {
     std::function<QString()> Folder;           // where the file dialogs start
     std::function<void(const QString&)> Used;  // a parameter file was used (its folder is kept)
     std::function<void(const QString&)> ShowStatus;  // a word in the status bar
+    std::function<bool()> ShowDecimals;              // values are shown with their decimals
   };
 
   TParameterFileActions(TParameterFiles& Files, TContext Context);
@@ -42,6 +43,9 @@ class TParameterFileActions {
   TOfflineLoad LoadOffline();
   // Saves the lists (the module's or those loaded offline) in a command list file.
   void SaveOffline();
+  // Shows the module's parameters (online, or the lists loaded offline) beside a ".vdx" module
+  // or a ".par" file in the compare dialog.
+  void Compare();
 
  private:
   // A file dialog for a command list file worked on offline.

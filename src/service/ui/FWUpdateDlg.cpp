@@ -313,9 +313,9 @@ void TFWUpdateDlg::SelectFirmware(const QString& FileName, bool MessageOnRefusal
   }
   FC.LEditFWFile->clear();
   if (MessageOnRefusal) {
-    ShowMessage(TMessageKind::Error, FromText(FUpdate->FileRefusal()));
+    ShowMessage(TMessageKind::Error, FromText(FUpdate->FileError()));
   } else {
-    SetStatus(FromText(FUpdate->FileRefusal()), true);
+    SetStatus(FromText(FUpdate->FileError()), true);
     FC.StatusInfoLabel->setWordWrap(true);
     FC.StatusInfoLabel->show();
   }

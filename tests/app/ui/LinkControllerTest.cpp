@@ -26,7 +26,7 @@ namespace {
 const QString LostText = QStringLiteral("The connection to the module was lost");
 
 // A window with a tool bar, two menus (the second one off) and a page; the controller's host
-// answers from the rig's fields and counts the lost links.
+// collects what it is asked to show and counts the disconnects.
 struct TLinkRig {
   TLinkRig() {
     Window.setCentralWidget(new QWidget);
@@ -39,13 +39,11 @@ struct TLinkRig {
   }
   TLinkControllerHost Host() {
     TLinkControllerHost H;
-    H.Connected = [this] { return Connected; };
-    H.LinkLost = [this] {
-      ++Lost;
-      Prot.Disconnect();
-      Connected = false;
-    };
-    H.ScopeStopped = [] {};
+    H.PausePolling = H.ResumePolling = H.ScopeStopped = [] {};
+    H.Disconnecting = [this] { ++Lost; };
+    H.ShowConnectState = [this](bool Open) { Shown << Open; };
+    H.ShowIdentified = [this](bool Ok, const std::string&, bool) { Identified << Ok; };
+    H.ReadoutFolder = [] { return std::string(); };
     return H;
   }
 
@@ -56,8 +54,9 @@ struct TLinkRig {
   QMenu* Off = nullptr;
   TStatusPanels Status{Window.statusBar()};
   TVDXModCommProt Prot;
-  bool Connected = false;
   int Lost = 0;
+  QList<bool> Shown;       // the link states shown
+  QList<bool> Identified;  // the identifications' results shown
   TLinkController Link{Prot, Window, Status, Host()};
 };
 
@@ -101,21 +100,52 @@ class LinkControllerTest : public QObject {
     QVERIFY(!R.Link.DeferClose());
   }
 
+  // Connect, identify (the module's own readout failing, its description file missing) and
+  // disconnect through the controller, each shown through the host.
+  void connectIdentifyAndDisconnect() {
+    TLinkRig R;
+    sim::TSimOptions Options;
+    Options.ModuleType = "basic";
+    Options.ReadoutFails = true;
+    TSimPort Sim(Options);
+    QVERIFY(Sim.Started);
+    Sim.LinkAtFixedRate(R.Prot);
+
+    R.Link.ToggleConnection();
+    QTRY_VERIFY(R.Link.Connected());
+    QCOMPARE(R.Shown, QList<bool>{true});
+    bool ThenRan = false;
+    R.Link.Identify([&] { ThenRan = true; });
+    QTRY_VERIFY(ThenRan);
+    QCOMPARE(R.Identified, QList<bool>{false});
+    QVERIFY2(R.Messages.Texts().size() == 1 &&
+                 R.Messages.Texts()[0].startsWith("The file: KV20BASIC.rdd could not found"),
+             qPrintable(R.Messages.Texts().join('\n')));
+    QVERIFY(!R.Status.Text(spMessage).isEmpty());
+
+    R.Link.ToggleConnection();
+    QVERIFY(!R.Link.Connected() && !R.Prot.PortOpen());
+    QCOMPARE(R.Shown, (QList<bool>{true, false}));
+    QCOMPARE(R.Lost, 1);  // what sampled the module was stopped first
+  }
+
   void watcherTellsALostLink() {
     TLinkRig R;
     TSimPort Sim;
     QVERIFY(Sim.Started);
     Sim.LinkAtFixedRate(R.Prot);
     QVERIFY(R.Prot.Connect());
-    R.Connected = true;
+    R.Link.SetConnected(true);
     QTest::qWait(300);
     QCOMPARE(R.Lost, 0);
 
     Sim.Module.Stop();
     QTRY_COMPARE_WITH_TIMEOUT(R.Lost, 1, 1000);
     QCOMPARE(R.Status.Text(spMessage), LostText);
+    QVERIFY(!R.Link.Connected() && !R.Prot.PortOpen());
+    QCOMPARE(R.Shown, QList<bool>{false});
     QTest::qWait(300);
-    QCOMPARE(R.Lost, 1);  // told once: the window gave the link up
+    QCOMPARE(R.Lost, 1);  // told once: the link was given up
     QVERIFY(R.Messages.Entries.empty());
   }
 };

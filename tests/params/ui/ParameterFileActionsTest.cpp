@@ -30,7 +30,8 @@ struct TActionsFixture {
   ui::TParameterFileActions Actions{
       Files, ui::TParameterFileActions::TContext{nullptr, [this] { return Folder.path(); },
                                                  [this](const QString& Name) { Used << Name; },
-                                                 [this](const QString& Text) { Status << Text; }}};
+                                                 [this](const QString& Text) { Status << Text; },
+                                                 [] { return false; }}};
 };
 
 const QString Sample = QString::fromStdString(TestDataDir() + "/vdx/golden_sample.vdx");
@@ -72,6 +73,24 @@ class ParameterFileActionsTest : public QObject {
     QVERIFY(F.Dialogs.Requests.empty());
     QCOMPARE(F.Status, (QStringList{"Not saved: no module is identified",
                                     "Not saved: no module is identified"}));
+  }
+
+  // Comparing needs module data and a file that loads; each refusal is told in a box.
+  void compareRefusals() {
+    TActionsFixture F;
+    F.Actions.Compare();
+    QVERIFY(F.Dialogs.Requests.empty());
+    QCOMPARE(F.Messages.Texts(), QStringList{"It was no module identified!"});
+
+    F.Dialogs.Answers = {Sample};
+    QCOMPARE(F.Actions.LoadOffline(), TOfflineLoad::Loaded);
+    F.Messages.Clear();
+    const QString Missing = F.Folder.filePath("missing.vdx");
+    F.Dialogs.Answers = {Missing};
+    F.Actions.Compare();
+    QCOMPARE(F.Messages.Entries.size(), size_t(1));
+    QVERIFY2(F.Messages.Texts()[0].contains(Missing), qPrintable(F.Messages.Texts()[0]));
+    QCOMPARE(F.Used.back(), Missing);
   }
 
   void cancelledOrUnknownNamesDoNothing() {

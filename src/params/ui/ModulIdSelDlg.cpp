@@ -1,4 +1,4 @@
-#include "app/ui/ModulIdSelDlg.h"
+#include "params/ui/ModulIdSelDlg.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/ui/ModulIdSelDlg.h"
+#include "params/ui/ModulIdSelDlg.h"
 
 using namespace vdx::ui;
 
