@@ -517,8 +517,10 @@ class FWUpdateTest : public QObject {
     QStringList Records =
         QString::fromLatin1(In.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (QString& Record : Records) Record += QLatin1Char('\r');
+    // The module records "G" with the next line's end: the "ID" the tool sends, without waiting,
+    // once the application runs. The paced module may hear it after the dialog has closed.
+    QTRY_VERIFY_WITH_TIMEOUT(B.Sim.Heard().size() > Records.size(), 5000);
     const QStringList Heard = B.Sim.Heard();
-    QVERIFY2(Heard.size() > Records.size(), qPrintable(Heard.join('|')));
     QCOMPARE(Heard.first(), QStringLiteral("12") + Records.first());
     QCOMPARE(Heard.mid(1, Records.size() - 1), Records.mid(1));
     QVERIFY2(Heard.at(Records.size()).startsWith(QLatin1Char('G')), qPrintable(Heard.join('|')));
