@@ -36,7 +36,6 @@
 #include "base/ui/MessageService.h"
 #include "live/ui/MonitorPage.h"
 #include "live/ui/ScopePage.h"
-#include "params/LinkFailureText.h"
 #include "params/ui/ParamList.h"
 #include "params/ui/ParamPrintout.h"
 #include "params/ui/ParameterFileActions.h"

@@ -1,7 +1,7 @@
 // The main window: the owner of every long-lived object (protocol component, settings file,
 // application information, dialogs, the pages' controllers). It builds the tool bars, the page
-// set, the menus and the status bar, wires them to the controllers, keeps the controls' states
-// for the link and the shown page, and answers the protocol component's events.
+// set, the menus and the status bar, wires them to the controllers, applies the settings to the
+// components, and keeps the controls' states for the link and the shown page.
 #pragma once
 
 #include <QMainWindow>
@@ -201,7 +201,7 @@ class TVDXMainForm : public QMainWindow {
   // The maker and product that head the printouts.
   QString PrintoutOwner() const;
 
-  // --- Link, identify and pages (MainFormLink.cpp)
+  // --- The link's controls and the page switching (MainFormLink.cpp)
   void ConnectActExecute();
   void SetConnectState(bool Open);
   void CBoxPortSelDropDown();
@@ -235,9 +235,9 @@ class TVDXMainForm : public QMainWindow {
   // Where file dialogs start without a folder of their own: the tool's folder when the user
   // may write there, else the user's documents folder (else the home folder).
   QString FileDialogFolder() const;
-  // Starting folder of the parameter file dialogs, and remembering the last one used.
+  // Starting folder of the parameter file dialogs: the last one used, else FileDialogFolder().
   QString ParaFileFolder() const;
-  // A dialog for a ".par" or ".vdx" parameter file in that folder, ".vdx" preselected.
+  // Keeps FileName's folder as the parameter file dialogs' next starting folder.
   void StoreParaFileFolder(const QString& FileName);
 
   // --- Terminal and firmware update (MainFormTerminal.cpp)

@@ -1,13 +1,11 @@
-// The link as the user drives it: port box, connect and disconnect, identify, and the page
-// switching that sets the protocol component's operating mode.
+// The link's controls (port box, connect, identify) and the page switching that sets the
+// protocol component's operating mode and the controls each page enables.
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <utility>
 
 #include "app/ToolSettings.h"
 #include "app/ui/LinkController.h"
@@ -16,11 +14,8 @@
 #include "app/ui/PortBoxItems.h"
 #include "base/IntegerText.h"
 #include "base/ui/BusyCursor.h"
-#include "base/ui/ErrorGuard.h"
-#include "base/ui/GettextTranslator.h"
 #include "base/ui/Glyphs.h"
 #include "base/ui/MessageService.h"
-#include "comm/SerialPortList.h"
 #include "live/ui/MonitorPage.h"
 #include "live/ui/ScopePage.h"
 
@@ -61,20 +56,9 @@ void TVDXMainForm::PausePolling() {
 }
 
 void TVDXMainForm::ResumePolling() {
-  switch (CurrentPage()) {
-    case mpMonitor:
-      FModProt->SetOperatingMode(omMonitor);
-      break;
-    case mpScope:
-      FModProt->SetOperatingMode(omScope);
-      FScopePage->StartSampling();
-      break;
-    case mpTerminal:
-      FModProt->SetOperatingMode(omTerminal);
-      break;
-    case mpParameter:
-      break;
-  }
+  const TMainPage Page = CurrentPage();
+  if (Page != mpParameter) FModProt->SetOperatingMode(PageOperatingMode(Page));
+  if (Page == mpScope) FScopePage->StartSampling();
   UpdateTerminalRx();
 }
 
@@ -200,26 +184,23 @@ void TVDXMainForm::NbMainPageChanged() {
   const TMainPage Page = CurrentPage();
   if (Page != mpScope) FScopePage->StopSampling(true);
 
+  FModProt->SetOperatingMode(PageOperatingMode(Page));
   switch (Page) {
     case mpParameter:
-      FModProt->SetOperatingMode(omIdle);
       SetTerminalControlsEnabled(false);
       FButtons.SBtnPrint->setEnabled(FModProt->ModuleDataValid());
       break;
     case mpMonitor:
-      FModProt->SetOperatingMode(omMonitor);
       SetTerminalControlsEnabled(false);
       FButtons.SBtnPrint->setEnabled(false);
       FMonitorPage->Shown();
       break;
     case mpScope:
-      FModProt->SetOperatingMode(omScope);
       SetTerminalControlsEnabled(false);
       FButtons.SBtnPrint->setEnabled(true);
       FScopePage->StartSampling();
       break;
     case mpTerminal:
-      FModProt->SetOperatingMode(omTerminal);
       SetTerminalControlsEnabled(true);
       FButtons.SBtnPrint->setEnabled(true);
       // Over a half-duplex line the classic firmware update owns the line.

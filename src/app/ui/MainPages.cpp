@@ -14,6 +14,20 @@
 
 namespace vdx::ui {
 
+TOperatingMode PageOperatingMode(TMainPage Page) {
+  switch (Page) {
+    case mpMonitor:
+      return omMonitor;
+    case mpScope:
+      return omScope;
+    case mpTerminal:
+      return omTerminal;
+    case mpParameter:
+      break;
+  }
+  return omIdle;
+}
+
 namespace {
 
 QPushButton* NewButton(const QString& Name, const QString& Caption, const QString& Hint,

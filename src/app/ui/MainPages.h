@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QString>
 
+#include "comm/ModCommProt.h"
 #include "live/ui/ScopeControls.h"
 
 class QPushButton;
@@ -19,6 +20,9 @@ namespace vdx::ui {
 class TRemoteCtrlPanel;
 
 enum TMainPage { mpParameter = 0, mpMonitor = 1, mpScope = 2, mpTerminal = 3 };
+
+// The protocol component's operating mode while Page is shown; page "Parameter" polls nothing.
+TOperatingMode PageOperatingMode(TMainPage Page);
 
 // The buttons of the groups "Module Commands" and "Parameter Import / Export"; pages
 // "Parameter" and "Terminal" carry one set each.
