@@ -84,7 +84,7 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
   FModProt->SetFixBaudrate(mb9600);
   FModProt->SetAutoBaudDetection(true);
   FPasswordDlg->OnPasswordCheckReq = [this](TPasswordDlg&, const QString& Password, bool& CheckOk) {
-    PasswordDlgPasswordCheckReq(Password, CheckOk);
+    CheckOk = FParamPage->CheckPassword(Password);
   };
 
   setWindowTitle(QString());
@@ -335,14 +335,6 @@ void TVDXMainForm::MMISettingsClick() {
 void TVDXMainForm::PasswordActExecute() {
   QString Password;
   FPasswordDlg->Execute(Password);
-}
-
-void TVDXMainForm::PasswordDlgPasswordCheckReq(const QString& Password, bool& CheckOk) {
-  CheckOk = FModProt->SendPassword(Password.toLatin1().toStdString());
-  if (FModProt->OperatingMode() == omIdle) {
-    TBusyCursor Busy;
-    FModProt->ReloadParameters();
-  }
 }
 
 void TVDXMainForm::ShowManual() {

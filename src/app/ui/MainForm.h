@@ -192,8 +192,6 @@ class TVDXMainForm : public QMainWindow {
   void SettingsActExecute();
   void MMISettingsClick();
   void PasswordActExecute();
-  // The password dialog's check: the module decides; the values are read again in any case.
-  void PasswordDlgPasswordCheckReq(const QString& Password, bool& CheckOk);
   void ShowManual();
   void ShowAbout();
   void PrintActExecute();

@@ -49,6 +49,15 @@ void TParameterPage::LoadBack() {
   });
 }
 
+bool TParameterPage::CheckPassword(const QString& Password) {
+  const bool Accepted = FProt.SendPassword(Password.toLatin1().toStdString());
+  if (FProt.OperatingMode() == omIdle) {
+    TBusyCursor Busy;
+    FProt.ReloadParameters();
+  }
+  return Accepted;
+}
+
 void TParameterPage::RunModuleCommand(const std::function<bool()>& Command, const QString& Done,
                                       const QString& Failed) {
   bool Ok;

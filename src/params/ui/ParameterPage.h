@@ -34,6 +34,9 @@ class TParameterPage {
   void Save();
   void LoadDefaults();
   void LoadBack();
+  // The password dialog's check: the module decides; outside the polling pages the values are
+  // read again in any case, since the password changes which parameters the module shows.
+  bool CheckPassword(const QString& Password);
 
  private:
   // How the module took an edit of the grid, for the status bar: a refused or limited value is

@@ -1,6 +1,7 @@
 // Page "Parameter"'s controller on a protocol component of its own: the memory commands tell
-// their result (default and loadback after a new identification), and the protocol component's
-// questions get the user's answer, with the normal cursor while they are asked.
+// their result (default and loadback after a new identification), a password goes to the
+// module, and the protocol component's questions get the user's answer, with the normal cursor
+// while they are asked.
 #include <QApplication>
 #include <QTableWidget>
 #include <QtTest>
@@ -17,10 +18,13 @@ using namespace vdx::ui;
 
 namespace {
 
-// The page on a component linked to a virtual module; the host's identification runs in place
-// and is counted, and the status bar's words are collected.
+// The page on a component linked to a virtual module and a grid without a widget; the host's
+// identification runs in place and is counted, and the status bar's words are collected.
 struct TPageRig {
-  TPageRig() { Sim.LinkAtFixedRate(Prot); }
+  TPageRig() {
+    Sim.LinkAtFixedRate(Prot);
+    Prot.SetParameterList(&List);
+  }
   TParameterPage::THost Host() {
     return {nullptr,
             [this](std::function<void()> Then) {
@@ -34,8 +38,8 @@ struct TPageRig {
 
   TMessageLog Messages;
   TSimPort Sim;
+  TVDXParamList List;  // outlives the component that fills it
   TVDXModCommProt Prot;
-  TVDXParamList List;
   int Identified = 0;
   QStringList Status;
   TParameterPage Page{Prot, List, Host()};
@@ -86,6 +90,21 @@ class ParameterPageTest : public QObject {
     // Default and loadback go to the module identified just before.
     QVERIFY2(Heard.lastIndexOf(heard) > (command == 0 ? -1 : Heard.lastIndexOf("ID\r")),
              qPrintable(Heard.join('|')));
+  }
+
+  // The module decides; the values are read again either way.
+  void passwordGoesToTheModuleAndTheValuesAreReadAgain() {
+    TPageRig R;
+    QVERIFY(R.Prot.Connect());
+    std::string Id;
+    QVERIFY(R.Prot.Identify(Id));
+    for (const QString Password : {"kv20pass", "guess"}) {
+      R.Sim.Module.ClearReceivedCommands();
+      QCOMPARE(R.Page.CheckPassword(Password), Password == "kv20pass");
+      const QStringList Heard = R.Sim.Heard();
+      QVERIFY2(Heard.size() > 1 && Heard.first() == "PASSWORD " + Password + "\r",
+               qPrintable(Heard.join('|')));
+    }
   }
 
   void importQuestionsGetTheAnswer_data() {
