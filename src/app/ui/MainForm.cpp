@@ -29,7 +29,6 @@
 #include "app/ui/PortBoxItems.h"
 #include "app/ui/ReportExport.h"
 #include "base/ColumnText.h"
-#include "base/IntegerText.h"
 #include "base/ui/BusyCursor.h"
 #include "base/ui/ErrorGuard.h"
 #include "base/ui/GettextTranslator.h"
@@ -211,15 +210,8 @@ void TVDXMainForm::FirstShow() {
   if (Index < 0) {
     FStatus->SetText(spPortNo, QString());
     Options.SetPort("");
-  } else {
-    const QString NumberText = PortBox->itemText(Index).remove(QStringLiteral("COM"));
-    int32_t Number = 0;
-    FModProt->SetPortNo(
-        TryStrToInt(NumberText.toStdString(), Number) ? static_cast<uint16_t>(Number) : 0);
-    FStatus->SetText(spPortNo, QStringLiteral("Port: ") + NumberText);
   }
-
-  ApplyLinkOptions();
+  ApplyPortSelection(false);
   ApplyGridOptions();
   ApplyAinUnitLetters();
   ApplyMenuOptions();

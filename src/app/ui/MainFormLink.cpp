@@ -115,9 +115,9 @@ void TVDXMainForm::ApplyPortSelection(bool Remember) {
         FLink->SelectPort(static_cast<uint16_t>(Number))) {
       if (Remember) FOptionsDlg->Settings().SetPort(Box->currentText().toStdString());
       FStatus->SetText(spPortState, QStringLiteral("port closed"));
-      FStatus->SetText(spPortNo, QStringLiteral("Port: ") + NumberText);
       SetConnectGlyph(false);
     }
+    FStatus->SetText(spPortNo, QStringLiteral("Port: ") + NumberText);
   }
   ApplyLinkOptions();
 }
