@@ -14,6 +14,12 @@ std::string TrimControl(const std::string& S) {
   return S.substr(B, E - B);
 }
 
+bool HasControlCharacters(const std::string& S) {
+  for (const char C : S)
+    if (static_cast<unsigned char>(C) < 32 || C == 127) return true;
+  return false;
+}
+
 std::string UpperCase(const std::string& S) {
   std::string R = S;
   for (char& C : R) C = static_cast<char>(Fold(static_cast<unsigned char>(C)));

@@ -8,6 +8,8 @@ namespace vdx {
 
 // Removes leading and trailing characters with codes 0 to 32.
 std::string TrimControl(const std::string& S);
+// True when S holds a control character (codes 0 to 31, 127): no text a person wrote.
+bool HasControlCharacters(const std::string& S);
 // ASCII letter case folding; module texts are 8-bit and only ASCII letters fold.
 std::string UpperCase(const std::string& S);
 bool SameTextNoCase(const std::string& A, const std::string& B);

@@ -6,6 +6,10 @@
 namespace vdx::cli {
 
 int RunIdentify(const TCliOptions& Options) {
+  if (!Options.Args.empty()) {
+    PrintError("usage: vdxctl identify [--json]");
+    return exUsage;
+  }
   TCliSession Session(Options);
   if (int Code = Session.Identify(); Code != exDone) return Code;
   PrintModule(Session.Prot(), Session.AccessCode(), true, Options.Json);

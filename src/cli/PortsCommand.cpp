@@ -8,6 +8,10 @@
 namespace vdx::cli {
 
 int RunPorts(const TCliOptions& Options) {
+  if (!Options.Args.empty()) {
+    PrintError("usage: vdxctl ports [--json]");
+    return exUsage;
+  }
   std::vector<TSerialPortInfo> Ports;
   const bool Stored = ListSerialPorts(Ports);
   if (!Stored) PrintError("the COM number map could not be written; numbers may change");

@@ -45,6 +45,7 @@ constexpr const char* kNoPermission =
     "Permission denied for %1$s; ask the system administrator for access to it";
 constexpr const char* kInUse = "%1$s is in use by another program";
 constexpr const char* kMissing = "%1$s does not exist (unplugged?)";
+constexpr const char* kNotSerial = "%1$s is not a serial port";
 
 // Longest single wait we compute with; keeps deadline arithmetic far from overflow.
 constexpr uint64_t kMaxWaitMs = INT32_MAX;
@@ -102,6 +103,8 @@ TComPortError OpenError(const std::string& Device, int Err) {
     case ENODEV:
     case ENXIO:
       return TComPortError::Worded(Fill(kMissing, {Device}), Err);
+    case ENOTTY:  // a file or another device that takes no line settings
+      return TComPortError::Worded(Fill(kNotSerial, {Device}), Err);
     default:
       return TComPortError(kOpenFailed, Err);
   }
@@ -217,7 +220,7 @@ void TComPort::OpenPort() {
   if (Fd < 0) throw OpenError(Path, errno);
   if (!isatty(Fd)) {
     close(Fd);
-    throw TComPortError(kOpenFailed, ENOTTY);
+    throw OpenError(Path, ENOTTY);
   }
   // Exclusive use: TIOCEXCL keeps other programs out (root passes it), the lock keeps out every
   // other user of this port layer, root's too.

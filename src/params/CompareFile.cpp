@@ -53,13 +53,16 @@ TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
   int Index = -1;
   for (size_t I = 0; I < Ids.size() && Index < 0; ++I)
     if (SameTextNoCase(Ids[I], Prot.ModuleId())) Index = static_cast<int>(I);
+  bool Asked = false;
   if (Index < 0 && Prot.OnInfoMsg && Prot.OnModIdSelRequest) {
     int Answer = 0;
     Prot.OnInfoMsg(Prot, cpmkImpFktNoValidModulId, Answer);
-    if (Answer == 1) Prot.OnModIdSelRequest(Prot, Ids, Index);
+    Asked = Answer == 1;
+    if (Asked) Prot.OnModIdSelRequest(Prot, Ids, Index);
   }
   if (Index < 0 || Index >= static_cast<int>(Ids.size())) {
-    FError = FFileName + " holds no data for module " + Prot.ModuleId();
+    FError = Asked ? "No module of " + FFileName + " was chosen to compare with"
+                   : FFileName + " holds no data for module " + Prot.ModuleId();
     return lrNotInFile;
   }
   FModuleId = Ids[static_cast<size_t>(Index)];
@@ -85,7 +88,11 @@ TCompareFile::TLoadResult TCompareFile::LoadPar(TVDXModCommProt& Prot) {
   FModuleId = ParIdLine(Lines[0]);
   std::string FileModule, Module;
   Prot.GetModuleName(Module);
-  if (!ParseModuleId(FModuleId, FileModule) || FileModule != Module) {
+  if (!ParseModuleId(FModuleId, FileModule) || HasControlCharacters(FModuleId)) {
+    FError = FFileName + " is not a parameter file (its first line names no module)";
+    return lrNotUsable;
+  }
+  if (FileModule != Module) {
     FError = FFileName + " holds parameters of module " + FModuleId + ", not of module " + Module;
     return lrNotInFile;
   }

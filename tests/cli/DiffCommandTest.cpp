@@ -119,6 +119,9 @@ TEST_F(DiffCommandTest, RefusalsHaveTheirExitCodes) {
   std::ofstream(File("other.vdx"), std::ios::binary) << Text;
   std::ofstream(File("other.par"), std::ios::binary)
       << "KV99X, V1, SN1, 2026\r\n##\r\nRA 5\r\n##\r\n";
+  // Binary bytes whose first line has the commas of a module ID.
+  std::ofstream(File("noise.par"), std::ios::binary)
+      << "\xF5\xD8\x1C,\x02,\xC9,^\r\n##\r\nRA 5\r\n##\r\n";
   // The module's own data and the other module's, in one file.
   const size_t Begin = Text.find("<Modul "), End = Text.find("</Modul>") + 8;
   std::string Both = testing::FileText(File("own.vdx"));
@@ -137,6 +140,7 @@ TEST_F(DiffCommandTest, RefusalsHaveTheirExitCodes) {
       {"diff " + File("other.vdx"), 1,
        "name the file's module to compare with --module ID:\n  KV20OTHER, V1, SN1, 2026"},
       {"diff " + File("other.par"), 1, "holds parameters of module KV99X, V1, SN1, 2026"},
+      {"diff " + File("noise.par"), 3, "is not a parameter file (its first line names no module)"},
       {"diff --module kv20other,\\ v1,\\ sn1,\\ 2026 " + File("other.vdx"), 0, ""},
       // --module is checked also when the file holds the module's own data.
       {"diff --module NOPE " + File("own.vdx"), 2, "no module NOPE in " + File("own.vdx")},

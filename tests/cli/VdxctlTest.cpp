@@ -18,8 +18,9 @@ TEST_F(VdxctlTest, UsageErrorsExitWithTwo) {
         // File commands: names, extensions and options that do not fit.
         "--port COM1 export", "--port COM1 export a.txt", "--port COM1 export a.VDX",
         "--port COM1 import a.vdx --force", "--port COM1 import a.par --module X",
-        "--port COM1 identify --yes", "--port COM1 get RA --force", "offline a.vdx --port COM1",
-        "offline a.par", "offline a.vdx --set RA 5", "offline a.vdx --set RA",
+        "--port COM1 identify --yes", "--port COM1 identify extra", "ports extra",
+        "--port COM1 get RA --force", "offline a.vdx --port COM1", "offline a.par",
+        "offline a.vdx --set RA 5", "offline a.vdx --set RA",
         "offline a.vdx --set RA 5 --save-as b.par", "offline a.vdx --module"}) {
     const TRun R = Run(Args);
     EXPECT_EQ(R.Exit, 2) << Args;
@@ -35,8 +36,7 @@ TEST_F(VdxctlTest, PortsThatDoNotExistAreToldInWords) {
 
   R = Run("--port /dev/null identify");  // not a serial line
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_NE(R.Err.find("/dev/null: "), std::string::npos) << R.Err;
-  EXPECT_NE(R.Err.find("(win error code: "), std::string::npos) << R.Err;
+  EXPECT_EQ(R.Err, "vdxctl: /dev/null ist keine serielle Schnittstelle\n");
 
   R = Run("--port /dev/vdx-no-such-port identify");
   EXPECT_EQ(R.Exit, 1);

@@ -305,11 +305,10 @@ TEST_F(ComPortTest, OpenFailsWithTheTranslatedMessageAndErrorNumber) {
     int Code;
     std::string Text;
   };
-  const std::string NotOpened = "COM-Port kann nicht geöffnet werden";
   const TCase Cases[] = {
       {"/nonexistent/ttyUSB9", ENOENT, "/nonexistent/ttyUSB9 existiert nicht (ausgesteckt?)"},
-      {"/dev/null", ENOTTY, Message(NotOpened, ENOTTY)},
-      {Temp / "plain-file", ENOTTY, Message(NotOpened, ENOTTY)},
+      {"/dev/null", ENOTTY, "/dev/null ist keine serielle Schnittstelle"},
+      {Temp / "plain-file", ENOTTY, Temp / "plain-file" + " ist keine serielle Schnittstelle"},
       // No such number in the port map.
       {"COM4711", ENOENT, "COM4711 existiert nicht (ausgesteckt?)"},
   };

@@ -164,7 +164,9 @@ class CompareDlgTest : public QObject {
 
   void refusalsAreToldInWords_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("content");  // empty: the module exported under another ID
+    // Empty: the module exported under another ID, the question declined; "choose nothing": the
+    // same file, the question taken, and the module list closed with OK without a choice.
+    QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
     QTest::newRow("not a command list") << "bad.vdx"
                                         << "garbage"
@@ -172,9 +174,12 @@ class CompareDlgTest : public QObject {
     QTest::newRow("another module's .par") << "other.par"
                                            << "KV99X V1.0 X Y\r\n##\r\nRA 1\r\n##\r\n"
                                            << "holds parameters of module KV99X V1.0 X Y";
-    QTest::newRow("module not chosen") << "other.vdx"
-                                       << ""
-                                       << "holds no data for module";
+    QTest::newRow("other module declined") << "other.vdx"
+                                           << ""
+                                           << "holds no data for module";
+    QTest::newRow("module list closed with OK but no choice") << "other.vdx"
+                                                              << "choose nothing"
+                                                              << "was chosen to compare with";
     QTest::newRow("unknown extension") << "set.txt"
                                        << "x"
                                        << "is neither a .vdx nor a .par file";
@@ -188,9 +193,9 @@ class CompareDlgTest : public QObject {
     QTemporaryDir Folder;
     const QString File = Folder.filePath(name);
     B.Identify();
-    if (content.isEmpty()) {
-      // The module's data stored under another ID: the import's question comes first, and
-      // Cancel chooses no module.
+    const bool ChooseNothing = content == QLatin1String("choose nothing");
+    if (content.isEmpty() || ChooseNothing) {
+      // The module's data stored under another ID: the import's question comes first.
       QVERIFY(TParameterFiles(B.Form->ModProt()).ExportVdxFile(File.toStdString()));
       QFile Vdx(File);
       QVERIFY(Vdx.open(QIODevice::ReadOnly));
@@ -200,7 +205,13 @@ class CompareDlgTest : public QObject {
       QVERIFY(Vdx.open(QIODevice::WriteOnly));
       Vdx.write(Text);
       Vdx.close();
-      B.Messages.Answers.push_back(QMessageBox::Cancel);
+      B.Messages.Answers.push_back(ChooseNothing ? QMessageBox::Ok : QMessageBox::Cancel);
+      if (ChooseNothing)
+        QTimer::singleShot(0, B.Form.get(), [] {
+          QWidget* List = QApplication::activeModalWidget();
+          QVERIFY(List);
+          List->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+        });
     } else {
       QFile Out(File);
       QVERIFY(Out.open(QIODevice::WriteOnly));
@@ -212,7 +223,7 @@ class CompareDlgTest : public QObject {
     const auto& Last = B.Messages.Entries.back();
     QCOMPARE(Last.Kind, TMessageKind::Error);
     QVERIFY2(Last.Text.contains(message), qPrintable(Last.Text));
-    if (content.isEmpty()) QCOMPARE(B.Messages.Entries.size(), size_t(2));
+    if (content.isEmpty() || ChooseNothing) QCOMPARE(B.Messages.Entries.size(), size_t(2));
   }
 };
 
