@@ -39,6 +39,7 @@ void TLinkController::ToggleConnection() {
     FHost.Disconnecting();
     FProt.Disconnect();
     FConnected = false;
+    ForgetNoAnswer();
     FHost.ShowConnectState(false);
     return;
   }
@@ -228,6 +229,7 @@ void TLinkController::ShowLinkLost() {
   FHost.Disconnecting();
   FProt.Disconnect();
   FConnected = false;
+  ForgetNoAnswer();
   FHost.ShowConnectState(false);
   FStatus.ShowMessage(ToolText(LinkLostText));
 }
@@ -245,6 +247,10 @@ void TLinkController::ReadoutFailed(const std::string& ModID, std::vector<std::s
                   QString::fromStdString(Folder) + QStringLiteral("\" directory!"));
 }
 
+void TLinkController::ForgetNoAnswer() {
+  if (std::exchange(FNoAnswerTold, false)) FHost.MonitorAnswering(true);
+}
+
 void TLinkController::Watch() {
   if (!FConnected || FJobRunning || QApplication::activeModalWidget()) return;
   if (!FProt.CheckLink()) {
@@ -257,6 +263,8 @@ void TLinkController::Watch() {
     FStatus.ShowMessage(NoAnswerText);
     if (FProt.OperatingMode() == omScope) FHost.ScopeStopped();
   }
+  if (NoAnswer != FNoAnswerTold)
+    FHost.MonitorAnswering(!NoAnswer || FProt.OperatingMode() != omMonitor);
   // Polling that runs again clears the notice, unless another message has replaced it.
   if (!NoAnswer && FNoAnswerTold && FStatus.Text(spMessage) == NoAnswerText)
     FStatus.ShowMessage(QString());

@@ -39,6 +39,8 @@ struct TLinkControllerHost {
       ShowIdentified;
   // The module stopped answering the oscilloscope's polling: the oscilloscope stops.
   std::function<void()> ScopeStopped;
+  // The module stopped answering the monitor's polling (false), or answers it again.
+  std::function<void(bool Answering)> MonitorAnswering;
   // Where a module's readout description file is looked for.
   std::function<std::string()> ReadoutFolder;
 };
@@ -98,6 +100,8 @@ class TLinkController : public QObject {
   void SetJobRunning(bool Running);
   // The watcher's tick.
   void Watch();
+  // The port closed: a module that did not answer is no longer told so.
+  void ForgetNoAnswer();
 
   TVDXModCommProt& FProt;
   QMainWindow& FWindow;

@@ -121,6 +121,7 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
     IdentifyDone(Identified, Id, PasswordSupported);
   };
   LinkHost.ScopeStopped = [this] { FScopePage->Stop(); };
+  LinkHost.MonitorAnswering = [this](bool Answering) { FMonitorPage->SetAnswering(Answering); };
   LinkHost.ReadoutFolder = [this] { return FToolFolder; };
   FLink = std::make_unique<TLinkController>(*FModProt, *this, *FStatus, std::move(LinkHost));
   ConnectHandlers();

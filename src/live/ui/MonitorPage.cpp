@@ -38,4 +38,10 @@ void TMonitorPage::ModuleIdentified() { FRemote.PrepareAnalogInputs(); }
 
 void TMonitorPage::Shown() { FRemote.RefreshRemoteControl(); }
 
+void TMonitorPage::SetAnswering(bool Answering) {
+  // A disabled parent greys its children and gives each its own state back afterwards.
+  if (FMonitor->Parent()) FMonitor->Parent()->setEnabled(Answering);
+  FRemote.setEnabled(Answering);
+}
+
 }  // namespace vdx::ui

@@ -40,6 +40,9 @@ class TMonitorPage {
   void ModuleIdentified();
   // The page came to the front: the remote-control group shows what the module does now.
   void Shown();
+  // The module stopped answering the polling (false) or answers again: the rows and the
+  // group's lamps are greyed meanwhile, so old values do not pass for live ones.
+  void SetAnswering(bool Answering);
 
  private:
   std::unique_ptr<TVDXMonitor> FMonitor;

@@ -44,6 +44,7 @@ struct TLinkRig {
     H.ShowConnectState = [this](bool Open) { Shown << Open; };
     H.ShowIdentified = [this](bool Ok, const std::string&, bool) { Identified << Ok; };
     H.ReadoutFolder = [] { return std::string(); };
+    H.MonitorAnswering = [](bool) {};
     return H;
   }
 

@@ -60,8 +60,8 @@ class LinkStateTest : public QObject {
   // A module that stops answering keeps the port open and is said not to answer; the space bar
   // says the same instead of claiming a changed module ID.
   // A module that falls silent while a page polls is told as not answering with the port
-  // open; the space bar says so again. Once it answers, the space bar (page Monitor) or Start
-  // (page Scope) resumes the polling, and the notice goes.
+  // open (the monitor's rows greyed meanwhile); the space bar says so again. Once it answers, the
+  // space bar (page Monitor) or Start (page Scope) resumes the polling, and the notice goes.
   void aSilentModuleIsToldAsNotAnswering_data() {
     QTest::addColumn<int>("page");
     QTest::newRow("monitor") << int(mpMonitor);
@@ -85,6 +85,9 @@ class LinkStateTest : public QObject {
                               QStringLiteral("The module does not answer"), 5000);
     QVERIFY(B.Form->Connected());
     QCOMPARE(B.Form->StatusText(spPortState), QStringLiteral("port open"));
+    // The monitor's last values are greyed, not shown as live.
+    QWidget* Rows = Control<QWidget>(*B.Form, "PanelMonitorParent");
+    QCOMPARE(Rows->isEnabled(), page != mpMonitor);
     if (page == mpScope) {
       QVERIFY(!B.Form->ScopePage().Controls().BtnStop->isEnabled());
       // Start on a module still silent does not pretend to sample.
@@ -104,6 +107,7 @@ class LinkStateTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Prot.PollingStopped(), psNone, 5000);
     QVERIFY(page == mpScope ? Prot.ScopeSampling() : Prot.PollTimer().Running());
     QTRY_COMPARE_WITH_TIMEOUT(B.Form->StatusText(spMessage), QString(), 2000);
+    QVERIFY(Rows->isEnabled());
     if (page == mpScope) QVERIFY(B.Form->ScopePage().Controls().BtnStop->isEnabled());
   }
 
