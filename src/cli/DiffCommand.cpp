@@ -99,7 +99,7 @@ int RunDiff(const TCliOptions& Options) {
     PrintError(Problem.Text, Problem.Ids);
     return exUsage;
   }
-  if (Result != TCompareFile::lrDone) PrintError(WithFileName(File.Error(), FileName));
+  if (Result != TCompareFile::lrDone) PrintError(WithFileName(File.FileError(), FileName));
   switch (Result) {
     case TCompareFile::lrDone:
       break;

@@ -14,11 +14,6 @@ namespace vdx {
 
 namespace {
 
-// The identification line of a ".par" file without every "CMD>" and "ID" in it, trimmed.
-std::string ParIdLine(const std::string& Line) {
-  return TrimControl(ReplaceAll(ReplaceAll(Line, "CMD>", ""), "ID", ""));
-}
-
 bool ReadLines(const std::string& FileName, std::vector<std::string>& Lines, std::string& Error) {
   std::string Text;
   if (!ReadRegularFile(FileName, MaxParFileSize, Text, Error)) return false;
@@ -31,15 +26,15 @@ bool ReadLines(const std::string& FileName, std::vector<std::string>& Lines, std
 TCompareFile::TLoadResult TCompareFile::Load(TVDXModCommProt& Prot, const std::string& FileName) {
   FFileName = FileName;
   FModuleId.clear();
-  FError.clear();
+  FFileError.clear();
   FSet.Clear();
   if (!Prot.ModuleDataValid()) {
-    FError = NoModuleText;
+    FFileError = NoModuleText;
     return lrNoModule;
   }
   if (EndsWith(FileName, ".vdx")) return LoadVdx(Prot);
   if (EndsWith(FileName, ".par")) return LoadPar(Prot);
-  FError = FileName + " is neither a .vdx nor a .par file";
+  FFileError = FileName + " is neither a .vdx nor a .par file";
   return lrNotUsable;
 }
 
@@ -47,7 +42,8 @@ TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
   TVDXCmdDOM Dom(&FSet.CmdList, &FSet.ProcessData, &FSet.StatusInfo, &FSet.RemoteCtrlList);
   std::vector<std::string> Ids;
   if (!Dom.GetModuleIds(FFileName, &Ids)) {
-    FError = Dom.FileError().empty() ? FFileName + " is not a command list file" : Dom.FileError();
+    FFileError =
+        Dom.FileError().empty() ? FFileName + " is not a command list file" : Dom.FileError();
     return lrNotUsable;
   }
   int Index = -1;
@@ -61,14 +57,15 @@ TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
     if (Asked) Prot.OnModIdSelRequest(Prot, Ids, Index);
   }
   if (Index < 0 || Index >= static_cast<int>(Ids.size())) {
-    FError = Asked ? "No module of " + FFileName + " was chosen to compare with"
-                   : FFileName + " holds no data for module " + Prot.ModuleId();
+    FFileError = Asked ? "No module of " + FFileName + " was chosen to compare with"
+                       : FFileName + " holds no data for module " + Prot.ModuleId();
     return lrNotInFile;
   }
   FModuleId = Ids[static_cast<size_t>(Index)];
   if (!Dom.LoadModule(FFileName, FModuleId)) {
-    FError = Dom.FileError().empty() ? "module " + FModuleId + " in " + FFileName + " is incomplete"
-                                     : Dom.FileError();
+    FFileError = Dom.FileError().empty()
+                     ? "module " + FModuleId + " in " + FFileName + " is incomplete"
+                     : Dom.FileError();
     FSet.Clear();
     return lrNotUsable;
   }
@@ -80,26 +77,27 @@ TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
 // module lacks keep their value texts as they stand in the file.
 TCompareFile::TLoadResult TCompareFile::LoadPar(TVDXModCommProt& Prot) {
   std::vector<std::string> Lines;
-  if (!ReadLines(FFileName, Lines, FError)) return lrNotUsable;
+  if (!ReadLines(FFileName, Lines, FFileError)) return lrNotUsable;
   if (Lines.size() < 3) {
-    FError = FFileName + " is not a parameter file (fewer than 3 lines)";
+    FFileError = FFileName + " is not a parameter file (fewer than 3 lines)";
     return lrNotUsable;
   }
-  FModuleId = ParIdLine(Lines[0]);
+  FModuleId = ParIdText(Lines[0]);
   std::string FileModule, Module;
   Prot.GetModuleName(Module);
   if (!ParseModuleId(FModuleId, FileModule) || HasControlCharacters(FModuleId)) {
-    FError = FFileName + " is not a parameter file (its first line names no module)";
+    FFileError = FFileName + " is not a parameter file (its first line names no module)";
     return lrNotUsable;
   }
   if (FileModule != Module) {
-    FError = FFileName + " holds parameters of module " + FModuleId + ", not of module " + Module;
+    FFileError =
+        FFileName + " holds parameters of module " + FModuleId + ", not of module " + Module;
     return lrNotInFile;
   }
   size_t Line = 1;
   while (Line < Lines.size() && Lines[Line] != "##") ++Line;
   if (Line == Lines.size()) {
-    FError =
+    FFileError =
         FFileName + " holds no parameter lines between \"##\" (a data block cannot be compared)";
     return lrNotUsable;
   }

@@ -94,14 +94,14 @@ class TCompareFile {
   // ".vdx": the module with the component's module ID, else the one chosen through the
   // component's OnInfoMsg and OnModIdSelRequest as the import chooses it. ".par": the file must
   // be written for the module's type; its lines are read as the import reads them. Any other
-  // extension is not usable. Error() tells why in words.
+  // extension is not usable. FileError() tells why in words.
   TLoadResult Load(TVDXModCommProt& Prot, const std::string& FileName);
 
   const std::string& FileName() const { return FFileName; }
   // The module ID the file's data belong to (a ".par" file: its identification line).
   const std::string& ModuleId() const { return FModuleId; }
   const TModCommandList& Parameters() const { return FSet.CmdList; }
-  const std::string& Error() const { return FError; }
+  const std::string& FileError() const { return FFileError; }
 
  private:
   TLoadResult LoadVdx(TVDXModCommProt& Prot);
@@ -109,7 +109,7 @@ class TCompareFile {
 
   std::string FFileName;
   std::string FModuleId;
-  std::string FError;
+  std::string FFileError;
   TModCommandSet FSet;
 };
 

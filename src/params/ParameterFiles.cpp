@@ -25,11 +25,6 @@ namespace {
 
 constexpr int DownloadTimeoutMs = 2000;
 
-// The identification line without every "CMD>" and "ID" in it, trimmed.
-std::string CleanIdLine(const std::string& Line) {
-  return TrimControl(ReplaceAll(ReplaceAll(Line, "CMD>", ""), "ID", ""));
-}
-
 // Index of the first line from the second on that is exactly Marker, or -1.
 int FindMarker(const std::vector<std::string>& Lines, const std::string& Marker, size_t From = 1) {
   for (size_t I = From; I < Lines.size(); ++I)
@@ -38,6 +33,10 @@ int FindMarker(const std::vector<std::string>& Lines, const std::string& Marker,
 }
 
 }  // namespace
+
+std::string ParIdText(const std::string& Line) {
+  return TrimControl(ReplaceAll(ReplaceAll(Line, "CMD>", ""), "ID", ""));
+}
 
 const char* const NoModuleText = "It was no module identified!";
 const char* const FileNotCompatibleText =
@@ -100,7 +99,7 @@ TImportResult TParameterFiles::ImportParFile(const std::string& FileName, bool F
   if (!Force) {
     std::string FileModule, Module;
     FProt.GetModuleName(Module);
-    if (!ParseModuleId(CleanIdLine(Lines[0]), FileModule) || FileModule != Module)
+    if (!ParseModuleId(ParIdText(Lines[0]), FileModule) || FileModule != Module)
       return irOtherModule;
   }
 

@@ -44,6 +44,9 @@ extern const char* const FileNotCompatibleText;  // a file of another module
 std::string ImportResultText(TImportResult Result, bool ParFile);
 // 'Data saved in "FILE"', FileName as it is to be shown.
 std::string DataSavedText(const std::string& FileName);
+// The module's identification text of a ".par" file's first line: without every "CMD>" and
+// "ID" in it, trimmed.
+std::string ParIdText(const std::string& Line);
 
 class TParameterFiles {
  public:

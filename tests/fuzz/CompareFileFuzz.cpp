@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   TCompareFile File;
   if (File.Load(Prot, Input.Path()) != TCompareFile::lrDone) {
-    Check(!File.Error().empty(), "a refused file gives no reason");
+    Check(!File.FileError().empty(), "a refused file gives no reason");
     return 0;
   }
   const TParameterComparison Before = CompareParameters(Prot.CmdList(), File.Parameters());

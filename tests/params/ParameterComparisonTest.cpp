@@ -221,7 +221,7 @@ TEST(WriteFileValues, ReportsARefusedValueAndKeepsTheModulesValue) {
   std::ofstream(Par, std::ios::binary) << Link.Prot.ModuleId() << "\r\n##\r\n"
                                        << "RA 99999\r\nRD 250\r\nCC:3 7 8\r\nNOSUCH 1\r\n##\r\n";
   TCompareFile File;
-  ASSERT_EQ(File.Load(Link.Prot, Par), TCompareFile::lrDone) << File.Error();
+  ASSERT_EQ(File.Load(Link.Prot, Par), TCompareFile::lrDone) << File.FileError();
   const std::string Ra = Link.Module.ParameterValue("RA");
   TParameterComparison C = CompareParameters(Link.Prot.CmdList(), File.Parameters());
   ASSERT_TRUE(C.Find("RA") && C.Find("RD") && C.Find("CC") && C.Find("NOSUCH"));

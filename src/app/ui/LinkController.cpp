@@ -68,6 +68,7 @@ bool TLinkController::SelectPort(uint16_t Number) {
     // The closed state is shown in any case.
   }
   FConnected = false;
+  ForgetNoAnswer();
   return true;
 }
 
@@ -248,7 +249,13 @@ void TLinkController::ReadoutFailed(const std::string& ModID, std::vector<std::s
 }
 
 void TLinkController::ForgetNoAnswer() {
-  if (std::exchange(FNoAnswerTold, false)) FHost.MonitorAnswering(true);
+  FNoAnswerTold = false;
+  ShowMonitorAnswering(true);
+}
+
+void TLinkController::ShowMonitorAnswering(bool Answering) {
+  if (Answering != FMonitorAnswering) FHost.MonitorAnswering(Answering);
+  FMonitorAnswering = Answering;
 }
 
 void TLinkController::Watch() {
@@ -263,8 +270,7 @@ void TLinkController::Watch() {
     FStatus.ShowMessage(NoAnswerText);
     if (FProt.OperatingMode() == omScope) FHost.ScopeStopped();
   }
-  if (NoAnswer != FNoAnswerTold)
-    FHost.MonitorAnswering(!NoAnswer || FProt.OperatingMode() != omMonitor);
+  ShowMonitorAnswering(!NoAnswer || FProt.OperatingMode() != omMonitor);
   // Polling that runs again clears the notice, unless another message has replaced it.
   if (!NoAnswer && FNoAnswerTold && FStatus.Text(spMessage) == NoAnswerText)
     FStatus.ShowMessage(QString());

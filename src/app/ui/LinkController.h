@@ -48,7 +48,8 @@ struct TLinkControllerHost {
 class TLinkController : public QObject {
  public:
   // Disables Window's tool bars, menus and central widget while a job runs; says what happens
-  // in Status. Answers Prot's readout failures from now on; Prot must not outlive it.
+  // in Status. Answers Prot's readout failures from now on: Prot must raise no events once the
+  // controller is gone (the window frees the protocol component first).
   TLinkController(TVDXModCommProt& Prot, QMainWindow& Window, TStatusPanels& Status,
                   TLinkControllerHost Host);
 
@@ -66,8 +67,6 @@ class TLinkController : public QObject {
 
   // The monitor's or the oscilloscope's polling stopped because the module did not answer.
   bool PollingStoppedOnPage() const;
-  // Why the last connect (Connecting) or identify failed, in the status bar; a lost link as lost.
-  void ShowFailure(bool Connecting);
   // Opens the port on the protocol component's thread, or closes it when connected.
   void ToggleConnection();
   // The connect button's state: the user connected (or a firmware update opened the port) and
@@ -86,10 +85,12 @@ class TLinkController : public QObject {
   // Asks the module for its ID after its polling stopped: true when the same module answers
   // (the page may resume); otherwise a box tells why not.
   bool CheckBeforeResume();
-  // The link is gone: what uses it stops, the port closes, and the status bar says so.
-  void ShowLinkLost();
 
  private:
+  // Why the last connect (Connecting) or identify failed, in the status bar; a lost link as lost.
+  void ShowFailure(bool Connecting);
+  // The link is gone: what uses it stops, the port closes, and the status bar says so.
+  void ShowLinkLost();
   // A connect that could not open the port: the port layer's reason in a box.
   void ReportOpenFailure();
   void ConnectDone(bool Open);
@@ -102,6 +103,8 @@ class TLinkController : public QObject {
   void Watch();
   // The port closed: a module that did not answer is no longer told so.
   void ForgetNoAnswer();
+  // Greys the monitor's rows while the module does not answer them; asks the host on changes.
+  void ShowMonitorAnswering(bool Answering);
 
   TVDXModCommProt& FProt;
   QMainWindow& FWindow;
@@ -117,6 +120,8 @@ class TLinkController : public QObject {
   QTimer* FWatch;
   // "The module does not answer" was told for this stop.
   bool FNoAnswerTold = false;
+  // The monitor's rows are shown as answered (not greyed).
+  bool FMonitorAnswering = true;
 };
 
 }  // namespace vdx::ui

@@ -6,10 +6,8 @@
 
 #include <QMainWindow>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/ApplInfo.h"
 #include "app/ApplIni.h"
@@ -132,8 +130,8 @@ class TVDXMainForm : public QMainWindow {
 
   QString StatusText(TStatusPanel Panel) const { return FStatus->Text(Panel); }
   TMainPage CurrentPage() const;
-  // The connect button's state: set by a successful connect, cleared by a disconnect, a
-  // failed connect and a new port.
+  // The connect button's state: set by a successful connect and while a firmware update owns
+  // the port, cleared by a disconnect, a failed connect, a lost link and a new port.
   bool Connected() const;
   // A connect or identify runs on the protocol component's thread; the window's controls are
   // disabled meanwhile.
@@ -288,7 +286,8 @@ class TVDXMainForm : public QMainWindow {
 
   std::string FToolFolder;
   bool FFirstShow = true;
-  // Connect and identify jobs, the link watcher and the failures' texts.
+  // The link: connect and disconnect, the port in use, identify, the link watcher, the readout
+  // fallback and the failures' texts.
   std::unique_ptr<TLinkController> FLink;
   // Page "Scope"; freed after the protocol component, whose sampling thread draws on it.
   std::unique_ptr<TScopePage> FScopePage;

@@ -39,7 +39,6 @@ void TVDXMainForm::SetConnectGlyph(bool Open) {
 }
 
 void TVDXMainForm::ConnectActExecute() {
-  if (!FLink->JobAllowed()) return;
   if (FButtons.CBoxPortSel->currentIndex() < 0) {
     ShowMessage(TMessageKind::Error, QStringLiteral("No valid com-port selected!"));
     return;

@@ -175,7 +175,7 @@ void TParameterFileActions::Compare() {
     Result = File.Load(Prot, NativeName(FileName));
   }
   if (Result != TCompareFile::lrDone) {
-    ShowMessage(TMessageKind::Error, QString::fromLocal8Bit(File.Error()));
+    ShowMessage(TMessageKind::Error, QString::fromLocal8Bit(File.FileError()));
     return;
   }
   TCompareOptions Options;

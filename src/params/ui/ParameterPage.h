@@ -26,7 +26,8 @@ class TParameterPage {
     std::function<void(const QString&)> ShowStatus;  // a word in the status bar
   };
 
-  // Answers Prot's questions and reports from now on; Prot must not outlive the page.
+  // Answers Prot's questions and reports from now on: Prot must raise no events once the page
+  // is gone (the window frees the protocol component first).
   TParameterPage(TVDXModCommProt& Prot, TVDXParamList& List, THost Host);
 
   // The module's memory commands, each told in a box; default and loadback identify the

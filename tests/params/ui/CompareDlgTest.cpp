@@ -208,9 +208,13 @@ class CompareDlgTest : public QObject {
       B.Messages.Answers.push_back(ChooseNothing ? QMessageBox::Ok : QMessageBox::Cancel);
       if (ChooseNothing)
         QTimer::singleShot(0, B.Form.get(), [] {
-          QWidget* List = QApplication::activeModalWidget();
-          QVERIFY(List);
-          List->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+          // Whatever opened is closed, so a wrong dialog fails the test instead of hanging it.
+          if (QWidget* List = QApplication::activeModalWidget()) {
+            if (auto* Ok = List->findChild<QPushButton*>(QStringLiteral("BtnOk")))
+              Ok->click();
+            else
+              List->close();
+          }
         });
     } else {
       QFile Out(File);

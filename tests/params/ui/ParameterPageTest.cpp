@@ -92,19 +92,29 @@ class ParameterPageTest : public QObject {
              qPrintable(Heard.join('|')));
   }
 
-  // The module decides; the values are read again either way.
-  void passwordGoesToTheModuleAndTheValuesAreReadAgain() {
+  // The module decides; outside the polling pages the values are read again either way.
+  void passwordGoesToTheModule_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("polling");  // page Monitor polls
+    QTest::newRow("taken") << "kv20pass" << false;
+    QTest::newRow("refused") << "guess" << false;
+    QTest::newRow("taken while the monitor polls") << "kv20pass" << true;
+  }
+  void passwordGoesToTheModule() {
+    QFETCH(QString, password);
+    QFETCH(bool, polling);
     TPageRig R;
     QVERIFY(R.Prot.Connect());
     std::string Id;
     QVERIFY(R.Prot.Identify(Id));
-    for (const QString Password : {"kv20pass", "guess"}) {
-      R.Sim.Module.ClearReceivedCommands();
-      QCOMPARE(R.Page.CheckPassword(Password), Password == "kv20pass");
-      const QStringList Heard = R.Sim.Heard();
-      QVERIFY2(Heard.size() > 1 && Heard.first() == "PASSWORD " + Password + "\r",
-               qPrintable(Heard.join('|')));
-    }
+    if (polling) R.Prot.SetOperatingMode(omMonitor);
+    R.Sim.Module.ClearReceivedCommands();
+    QCOMPARE(R.Page.CheckPassword(password), password == "kv20pass");
+    R.Prot.SetOperatingMode(omIdle);
+    const QStringList Heard = R.Sim.Heard();
+    QVERIFY2(Heard.value(0) == "PASSWORD " + password + "\r", qPrintable(Heard.join('|')));
+    // The access code comes first when the values are read again.
+    QCOMPARE(Heard.contains("ACODE\r"), !polling);
   }
 
   void importQuestionsGetTheAnswer_data() {
@@ -124,7 +134,6 @@ class ParameterPageTest : public QObject {
     QFETCH(int, result);
     QFETCH(QString, start);
     TPageRig R;
-    R.Messages.Answers = {QMessageBox::StandardButton(answer)};
     // Asked during an operation under the busy cursor: the arrow shows, the busy cursor after.
     TBusyCursor Busy;
     Qt::CursorShape Shown = Qt::WaitCursor;

@@ -519,7 +519,8 @@ class FWUpdateTest : public QObject {
     for (QString& Record : Records) Record += QLatin1Char('\r');
     // The module records "G" with the next line's end: the "ID" the tool sends, without waiting,
     // once the application runs. The paced module may hear it after the dialog has closed.
-    QTRY_VERIFY_WITH_TIMEOUT(B.Sim.Heard().size() > Records.size(), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(B.Sim.Heard().size() > Records.size(),
+                              qPrintable(B.Sim.Heard().join('|')), 5000);
     const QStringList Heard = B.Sim.Heard();
     QCOMPARE(Heard.first(), QStringLiteral("12") + Records.first());
     QCOMPARE(Heard.mid(1, Records.size() - 1), Records.mid(1));
