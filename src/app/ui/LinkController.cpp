@@ -36,11 +36,7 @@ void TLinkController::ToggleConnection() {
   FStatus.ShowMessage(QString());
   if (FConnected) {
     TBusyCursor Busy;
-    FHost.Disconnecting();
-    FProt.Disconnect();
-    FConnected = false;
-    ForgetNoAnswer();
-    FHost.ShowConnectState(false);
+    CloseLink();
     return;
   }
   if (const auto Warning = CheckLatencyTimer("COM" + std::to_string(FProt.PortNo())))
@@ -76,11 +72,9 @@ void TLinkController::Identify(std::function<void()> Then) {
   if (!JobAllowed()) return;
   FHost.PausePolling();
   RunJob(ToolText("Identifying the module ..."), [this, Then]() -> std::function<void()> {
-    std::string Id;
-    const bool Identified = FProt.Identify(Id);
-    const bool PasswordSupported = Identified && FProt.PasswordSupported();
+    const TIdentification Result = IdentifyModule();
     return [=, this] {
-      IdentifyDone(Identified, Id, PasswordSupported);
+      IdentifyDone(Result);
       if (FProt.PortOpen()) FHost.ResumePolling();
       if (Then) Then();
     };
@@ -88,20 +82,25 @@ void TLinkController::Identify(std::function<void()> Then) {
 }
 
 bool TLinkController::IdentifyHere() {
-  std::string Id;
-  bool Identified, PasswordSupported;
+  TIdentification Result;
   {
     TBusyCursor Busy;
-    Identified = FProt.Identify(Id);
-    PasswordSupported = Identified && FProt.PasswordSupported();
+    Result = IdentifyModule();
   }
-  IdentifyDone(Identified, Id, PasswordSupported);
-  return Identified;
+  IdentifyDone(Result);
+  return Result.Identified;
 }
 
-void TLinkController::IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported) {
-  FHost.ShowIdentified(Identified, Id, PasswordSupported);
-  if (!Identified) ShowFailure(!FConnected);
+TLinkController::TIdentification TLinkController::IdentifyModule() {
+  TIdentification Result;
+  Result.Identified = FProt.Identify(Result.Id);
+  Result.PasswordSupported = Result.Identified && FProt.PasswordSupported();
+  return Result;
+}
+
+void TLinkController::IdentifyDone(const TIdentification& Result) {
+  FHost.ShowIdentified(Result.Identified, Result.Id, Result.PasswordSupported);
+  if (!Result.Identified) ShowFailure(!FConnected);
 }
 
 bool TLinkController::CheckBeforeResume() {
@@ -226,12 +225,16 @@ void TLinkController::ReportOpenFailure() {
   }
 }
 
-void TLinkController::ShowLinkLost() {
+void TLinkController::CloseLink() {
   FHost.Disconnecting();
   FProt.Disconnect();
   FConnected = false;
   ForgetNoAnswer();
   FHost.ShowConnectState(false);
+}
+
+void TLinkController::ShowLinkLost() {
+  CloseLink();
   FStatus.ShowMessage(ToolText(LinkLostText));
 }
 

@@ -94,7 +94,17 @@ class TLinkController : public QObject {
   // A connect that could not open the port: the port layer's reason in a box.
   void ReportOpenFailure();
   void ConnectDone(bool Open);
-  void IdentifyDone(bool Identified, const std::string& Id, bool PasswordSupported);
+  // What an identification gave, handed from the thread that ran it to the GUI thread.
+  struct TIdentification {
+    bool Identified = false;
+    std::string Id;
+    bool PasswordSupported = false;
+  };
+  // Identifies the module in the calling thread.
+  TIdentification IdentifyModule();
+  void IdentifyDone(const TIdentification& Result);
+  // Closes the port and shows it closed.
+  void CloseLink();
   // The module's own readout failed: its readout description file stands in, into Lines; a
   // missing file is told in a box, and what was found with the identify's failure.
   void ReadoutFailed(const std::string& ModID, std::vector<std::string>& Lines);
