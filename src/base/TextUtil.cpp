@@ -1,5 +1,7 @@
 #include "base/TextUtil.h"
 
+#include <cctype>
+
 namespace vdx {
 
 namespace {
@@ -99,6 +101,15 @@ std::string Latin1ToUtf8(const std::string& S) {
     }
   }
   return R;
+}
+
+std::string FileNamePart(const std::string& S) {
+  std::string Part = S;
+  for (char& C : Part) {
+    const auto U = static_cast<unsigned char>(C);
+    if (U >= 0x80 || !(std::isalnum(U) || C == '.' || C == '-' || C == '_')) C = '_';
+  }
+  return Part;
 }
 
 }  // namespace vdx

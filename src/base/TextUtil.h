@@ -25,6 +25,10 @@ std::vector<std::string> SplitLines(const std::string& S);
 // Joins with a separator.
 std::string JoinTexts(const std::vector<std::string>& Parts, const std::string& Separator);
 
+// S as part of a file name: every character but ASCII letters, digits, '.', '-' and '_'
+// becomes '_'.
+std::string FileNamePart(const std::string& S);
+
 // Module texts are ISO-8859-1; terminals and JSON want UTF-8.
 std::string Latin1ToUtf8(const std::string& S);
 

@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
+
 #include "base/IntegerText.h"
 
 namespace vdx::cli {
@@ -26,7 +28,10 @@ const char* const UsageText =
     "                    read or write an analogue input; PIN is 1..5 or its name (RC:6)\n"
     "  export FILE       store the module's parameters in FILE: a command list file (.vdx,\n"
     "                    asks before replacing the module's data in it) or a legacy\n"
-    "                    parameter file (.par)\n"
+    "                    parameter file (.par); {id}, {name} and {port} in FILE become\n"
+    "                    the module's ID, its type name and its port's COM name. On\n"
+    "                    several ports a .vdx FILE without them gets every module,\n"
+    "                    written once\n"
     "  import FILE       write the parameters of a .vdx or .par file into the module\n"
     "  diff FILE         compare the module's parameters with a .vdx or .par file: one\n"
     "                    line per parameter with both values and its state (equal,\n"
@@ -56,7 +61,16 @@ const char* const UsageText =
     "                    ends the session (piped lines are sent with CR line ends)\n"
     "\n"
     "Options:\n"
-    "  --port NAME|PATH  the module's port: COM name (see 'ports') or device path\n"
+    "  --port NAME|PATH  the module's port: COM name (see 'ports') or device path; given\n"
+    "                    more than once, the command runs on every port at once\n"
+    "  --ports LIST|all  several ports at once: a comma list of names or paths, or 'all'\n"
+    "                    (the USB serial converters no other program holds); identify,\n"
+    "                    get, set, save, default, loadback, export, import, diff and\n"
+    "                    firmware run on every module in parallel, nothing is asked\n"
+    "                    (firmware asks once), each line of a module's output starts\n"
+    "                    with its port, and a table (port, module ID, result, seconds)\n"
+    "                    follows; --json: one JSON object per module, then a summary\n"
+    "                    object. Exit code: the highest of the modules' codes\n"
     "  --baud RATE       auto (default) or 9600, 19200, 38400, 57600, 115200\n"
     "  --switch-to RATE  switch the module to RATE after detecting its rate\n"
     "  --half-duplex     two-wire half-duplex line (always 19200 bit/s)\n"
@@ -69,8 +83,8 @@ const char* const UsageText =
     "                    firmware: start the update without asking\n"
     "  --force           import: load a .par file written for another module type\n"
     "  --module ID       import: the module of the .vdx file to load when it holds none for\n"
-    "                    the identified module; offline: the module of the file to use;\n"
-    "                    diff: as import\n"
+    "                    the identified module (on several ports: the module every module\n"
+    "                    loads); offline: the module of the file to use; diff: as import\n"
     "  --set NAME VALUE...\n"
     "                    offline: a new value; the values run to the next --option\n"
     "  --save-as FILE2   offline: where the module is stored\n"
@@ -107,6 +121,20 @@ std::string ParseRate(const std::string& Text, std::optional<TModBaudrate>& Rate
   if (!TryStrToInt(Text, Bps) || !BaudrateFromBps(Bps, Baud))
     return "unknown baud rate '" + Text + "' (9600, 19200, 38400, 57600 or 115200)";
   Rate = Baud;
+  return "";
+}
+
+// A comma list of port names, or "all".
+std::string ParsePortList(const std::string& List, TCliOptions& O) {
+  O.PortGroup = true;
+  size_t Start = 0;
+  for (size_t End; Start <= List.size(); Start = End + 1) {
+    End = std::min(List.find(',', Start), List.size());
+    const std::string Name = List.substr(Start, End - Start);
+    if (Name.empty())
+      return "--ports needs a comma list of port names or 'all', not '" + List + "'";
+    O.Ports.push_back(Name);
+  }
   return "";
 }
 
@@ -151,10 +179,13 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
       return true;
     };
     std::string Value, Error;
-    if (A == "--port" || A == "--baud" || A == "--switch-to" || A == "--rdd-dir") {
+    if (A == "--port" || A == "--ports" || A == "--baud" || A == "--switch-to" ||
+        A == "--rdd-dir") {
       if (!NextValue(Value)) return A + " needs a value";
       if (A == "--port")
-        O.Port = Value;
+        O.Ports.push_back(Value);
+      else if (A == "--ports")
+        Error = ParsePortList(Value, O);
       else if (A == "--rdd-dir")
         O.RddDir = Value;
       else if (A == "--switch-to")
@@ -220,7 +251,9 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
   if (O.Help || O.Version) return "";
   if (O.Command.empty() && O.Demo) O.Command = "identify";
   if (O.Command.empty()) return "no command given";
-  if (O.Demo && !O.Port.empty()) return "--demo and --port exclude each other";
+  O.PortGroup |= O.Ports.size() > 1;
+  if (!O.PortGroup && !O.Ports.empty()) O.Port = O.Ports.front();
+  if (O.Demo && !O.Ports.empty()) return "--demo and --port exclude each other";
   if (O.HalfDuplex && O.SwitchTo) return "--switch-to needs a full-duplex line";
   if (O.FixedBaud && O.SwitchTo) return "--switch-to needs --baud auto";
   return CheckFileOptions(O);

@@ -28,7 +28,14 @@ enum TExitCode {
 };
 
 struct TCliOptions {
-  std::string Port;                       // COM name or device path; empty when not given
+  std::string Port;  // COM name or device path; empty when not given
+  // Several ports: every "--port" and the names of "--ports" in order ("all" stays a name of
+  // its own until the ports are listed). PortGroup: the command runs on each of them.
+  std::vector<std::string> Ports;
+  bool PortGroup = false;
+  // One module's part of a run on several ports: nothing is asked on the terminal, and
+  // --module names the entry of a ".vdx" file every module takes.
+  bool Unattended = false;
   std::optional<TModBaudrate> FixedBaud;  // nothing: detect the module's rate
   std::optional<TModBaudrate> SwitchTo;   // switch the module after detection
   bool HalfDuplex = false;

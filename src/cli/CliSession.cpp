@@ -5,6 +5,8 @@
 #include "base/ExecutableDir.h"
 #include "base/IntegerText.h"
 #include "base/TextUtil.h"
+#include "cli/Console.h"
+#include "cli/PortGroup.h"
 #include "comm/SerialPortList.h"
 #include "params/LinkFailureText.h"
 #include "sim/ModuleSim.h"
@@ -97,16 +99,18 @@ int TCliSession::OpenLink() {
     // The port layer's texts are in the user's language and encoding already, and most name
     // the device.
     const std::string What = E.what();
-    std::fprintf(stderr, "vdxctl: %s\n",
+    std::fprintf(Err(), "vdxctl: %s\n",
                  (What.find(Port) == std::string::npos ? Port + ": " + What : What).c_str());
     return exLinkFailed;
   }
   FPortName = Port;
+  FComName = ComName;
   return exDone;
 }
 
 int TCliSession::Connect() {
   if (int Code = OpenLink(); Code != exDone) return Code;
+  ShowStep("connecting");
   if (FProt.Connect()) {
     // A module that does not take the rate stays at the one it was found at.
     if (FOptions.SwitchTo && FProt.BaudRate() != *FOptions.SwitchTo)
@@ -127,7 +131,11 @@ int TCliSession::IdentifyConnected() {
   FAccessCode = 0;
   FFallback.reset();
   std::string IdText;
-  if (FProt.Identify(IdText)) return exDone;
+  ShowStep("identifying");
+  if (FProt.Identify(IdText)) {
+    ReportModule(FProt.ModuleId());
+    return exDone;
+  }
   PrintFailure(false);
   return exLinkFailed;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/CliOptions.h"
+#include "cli/Console.h"
 #include "cli/TextOutput.h"
 #include "cli/WireTrace.h"
 #include "comm/ModCommProt.h"
@@ -34,6 +35,8 @@ class TCliSession : private IParameterView {
   int IdentifyConnected();
 
   TVDXModCommProt& Prot() { return FProt; }
+  // The COM name of the port OpenLink opened.
+  const std::string& ComName() const { return FComName; }
   // The access code the module gave at identification (0xFFFF when it gave none).
   uint16_t AccessCode() const { return FAccessCode; }
 
@@ -47,10 +50,11 @@ class TCliSession : private IParameterView {
 
   const TCliOptions& FOptions;
   std::unique_ptr<sim::TModuleSim> FDemo;
-  TWireTrace FTrace{stderr};
+  TWireTrace FTrace{Err()};
   TVDXModCommProt FProt;
   uint16_t FAccessCode = 0;
   std::string FPortName;  // the port as given, or the virtual module's device
+  std::string FComName;
   // What the readout fallback of the last identify found, when it ran.
   std::optional<TReadoutFallback> FFallback;
 };

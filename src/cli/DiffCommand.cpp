@@ -4,6 +4,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/FileQuestions.h"
 #include "cli/FileSteps.h"
 #include "cli/Json.h"
@@ -49,28 +50,29 @@ void PrintJson(const TVDXModCommProt& P, const TCompareFile& File, const TParame
   }
   J.EndArray();
   J.Key("notReadable").Value(C.NotReadableCount()).EndObject();
-  std::printf("%s\n", J.Text().c_str());
+  std::fprintf(Out(), "%s\n", J.Text().c_str());
 }
 
 void PrintReadable(const TVDXModCommProt& P, const TCompareFile& File,
                    const TParameterComparison& C) {
-  PrintLine(stdout, "Module: " + P.ModuleId());
-  PrintLine(stdout, "File:   " + FileNameText(File.FileName()) + " (" + File.ModuleId() + ")");
+  PrintLine(Out(), "Module: " + P.ModuleId());
+  PrintLine(Out(), "File:   " + FileNameText(File.FileName()) + " (" + File.ModuleId() + ")");
   TTextTable Table({"NAME", "MODULE", "FILE", "STATE", "WHERE"});
   for (const TCompareRow& Row : C.Rows)
     Table.AddRow(
         {Row.Name, Row.ModuleText, Row.FileText, CompareStateText(Row.State), Row.WhereText()});
-  Table.Print(stdout);
+  Table.Print(Out());
   const size_t Total = C.Rows.size();
   const int Unknown = C.NotReadableCount();
   const std::string NotRead = Unknown ? "; " + std::to_string(Unknown) + " not readable" : "";
   if (!C.Equal())
-    std::printf("%d of %zu parameters differ%s\n", C.DifferenceCount(), Total, NotRead.c_str());
+    std::fprintf(Out(), "%d of %zu parameters differ%s\n", C.DifferenceCount(), Total,
+                 NotRead.c_str());
   else if (Unknown)
-    std::printf("equal: %zu of %zu parameters%s\n", Total - static_cast<size_t>(Unknown), Total,
-                NotRead.c_str());
+    std::fprintf(Out(), "equal: %zu of %zu parameters%s\n", Total - static_cast<size_t>(Unknown),
+                 Total, NotRead.c_str());
   else
-    std::printf("equal: %zu parameters\n", Total);
+    std::fprintf(Out(), "equal: %zu parameters\n", Total);
 }
 
 }  // namespace

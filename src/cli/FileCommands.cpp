@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/FileQuestions.h"
 #include "cli/FileSteps.h"
+#include "cli/PortGroup.h"
 #include "params/ParameterFiles.h"
 
 namespace vdx::cli {
@@ -53,11 +54,35 @@ int RunExport(const TCliOptions& Options) {
   std::string FileName;
   TFileKind Kind;
   if (!TakeFileArgument(Options, "usage: vdxctl export FILE", FileName, Kind)) return exUsage;
-  if (int Code = CheckExportTarget(FileName, Kind); Code != exDone) return Code;
+  // A name with fields is known once the module is; a joint export's file was checked before.
+  const bool PerModule = HasFileNameFields(FileName);
+  if (!PerModule && !JointExport())
+    if (int Code = CheckExportTarget(FileName, Kind); Code != exDone) return Code;
   TCliSession Session(Options);
   if (int Code = Session.Identify(); Code != exDone) return Code;
-  TFileQuestions Questions(Session.Prot(), Options);
-  return SaveModuleFile(Session.Prot(), Questions, FileName, Kind);
+  TVDXModCommProt& P = Session.Prot();
+  if (JointExport()) {
+    ShowStep("waiting for the other modules");
+    std::string Refusal;
+    const int Code = SaveInJointExport(P, Refusal);
+    if (Code == exDone)
+      PrintLine(Out(), DataSavedText(FileNameText(FileName)));
+    else
+      PrintError(WithFileName(Refusal, FileName));
+    return Code;
+  }
+  if (PerModule) {
+    FileName = FillFileNameFields(FileName, P, Session.ComName());
+    if (int Code = CheckExportTarget(FileName, Kind); Code != exDone) return Code;
+    std::string Refusal;
+    if (!ClaimExportFile(FileName, Kind == TFileKind::Vdx ? P.ModuleId() : "", Refusal)) {
+      PrintError(Refusal);
+      return exLinkFailed;
+    }
+  }
+  ShowStep("writing the file");
+  TFileQuestions Questions(P, Options);
+  return SaveModuleFile(P, Questions, FileName, Kind);
 }
 
 // A file that cannot be read at all is a file error (3) found before the port is opened; one
@@ -83,8 +108,11 @@ int RunImport(const TCliOptions& Options) {
     return exUsage;
   }
   TParameterFiles Files(P);
+  ShowStep("writing the values");
+  // On several ports --module names the entry every module takes.
+  const std::string Entry = Options.Unattended && Options.Module ? *Options.Module : "";
   const TImportResult Result = Kind == TFileKind::Vdx
-                                   ? Files.ImportVdxFile(FileName)
+                                   ? Files.ImportVdxFile(FileName, Entry)
                                    : Files.ImportParFile(FileName, Options.Force);
   if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {
     PrintError(Problem.Text, Problem.Ids);

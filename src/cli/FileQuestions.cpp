@@ -8,6 +8,7 @@
 
 #include "base/TextUtil.h"
 #include "cli/CliSession.h"
+#include "cli/Console.h"
 #include "cli/FileSteps.h"
 #include "params/XmlNodes.h"
 
@@ -21,7 +22,7 @@ constexpr int ResultCancel = 2;
 }  // namespace
 
 TFileQuestions::TFileQuestions(TVDXModCommProt& Prot, const TCliOptions& Options)
-    : FProt(Prot), FYes(Options.Yes), FModule(Options.Module) {
+    : FProt(Prot), FYes(Options.Yes), FUnattended(Options.Unattended), FModule(Options.Module) {
   Prot.OnInfoMsg = [this](TVDXModCommProt& Sender, TVDXCommProtMsgKind Kind, int& Result) {
     if (Kind == cpmkImpFktOverWriteQuestion) {
       Result = AskOverwrite(Sender.ModuleId()) ? ResultOk : ResultCancel;
@@ -51,13 +52,13 @@ bool TFileQuestions::AskOverwrite(const std::string& ModuleId) {
     FOverwrite = owYes;
     return true;
   }
-  if (!isatty(STDIN_FILENO)) {
+  if (FUnattended || !isatty(STDIN_FILENO)) {
     FOverwrite = owNoTerminal;
     return false;
   }
-  std::fprintf(stderr, "Do you want to overwrite the existing data for the module: %s ? [y/N] ",
+  std::fprintf(Err(), "Do you want to overwrite the existing data for the module: %s ? [y/N] ",
                ShownText(ModuleId).c_str());
-  std::fflush(stderr);
+  std::fflush(Err());
   std::string Answer;
   std::getline(std::cin, Answer);
   Answer = UpperCase(TrimControl(Answer));
@@ -114,7 +115,8 @@ TChoiceProblem TFileQuestions::ModuleOptionProblem(const std::string& FileName) 
   const std::string File = FileNameText(FileName);
   if (!Holds(*FModule)) return {"no module " + *FModule + " in " + File + "; it holds:", Ids};
   const std::string Identified = xml::StoredText(FProt.ModuleId());
-  if (Holds(Identified) && !SameTextNoCase(Identified, *FModule))
+  // On several ports --module names the entry for every module.
+  if (!FUnattended && Holds(Identified) && !SameTextNoCase(Identified, *FModule))
     return {File + " holds data for the identified module " + Identified +
                 ", which are taken; --module chooses only in a file without them",
             {}};

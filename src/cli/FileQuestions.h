@@ -37,7 +37,8 @@ class TFileQuestions {
   TChoiceProblem ChoiceProblem(const std::string& FileName, const std::string& LoadedId = "") const;
   // For an import or diff of a ".vdx" file, once the module is identified: --module must name
   // one of the file's modules, and it chooses only where the file holds no data for the
-  // identified module (those are taken when it does). Empty when --module is not given or fits.
+  // identified module (those are taken when it does; on several ports it chooses for every
+  // module). Empty when --module is not given or fits.
   TChoiceProblem ModuleOptionProblem(const std::string& FileName) const;
   // The file held no data for the identified module, and without --module none other was
   // taken.
@@ -49,6 +50,7 @@ class TFileQuestions {
 
   TVDXModCommProt& FProt;
   const bool FYes;
+  const bool FUnattended;
   const std::optional<std::string> FModule;
   enum { owNotAsked, owYes, owNoTerminal, owDeclined } FOverwrite = owNotAsked;
   std::string FOverwriteId;

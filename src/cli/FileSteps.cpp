@@ -5,8 +5,10 @@
 
 #include "base/AtomicFile.h"
 #include "base/FileRead.h"
+#include "base/TextUtil.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
+#include "cli/Console.h"
 #include "params/ParameterFiles.h"
 #include "params/VdxCmdDom.h"
 #include "params/XmlFile.h"
@@ -43,6 +45,21 @@ bool TakeModuleFileArgument(const TCliOptions& Options, const std::string& Usage
   if (Kind != TFileKind::Par || !Options.Module) return true;
   PrintError("--module applies to .vdx files");
   return false;
+}
+
+bool HasFileNameFields(const std::string& FileName) {
+  for (const char* Field : {"{id}", "{name}", "{port}"})
+    if (FileName.find(Field) != std::string::npos) return true;
+  return false;
+}
+
+std::string FillFileNameFields(const std::string& FileName, const TVDXModCommProt& Prot,
+                               const std::string& ComName) {
+  std::string Name;
+  Prot.GetModuleName(Name);
+  std::string Filled = ReplaceAll(FileName, "{id}", FileNamePart(Prot.ModuleId()));
+  Filled = ReplaceAll(Filled, "{name}", FileNamePart(Name));
+  return ReplaceAll(Filled, "{port}", FileNamePart(ComName));
 }
 
 std::vector<std::string> ModulesOfFile(const std::string& FileName) {
@@ -83,7 +100,7 @@ int SaveModuleFile(TVDXModCommProt& Prot, const TFileQuestions& Questions,
   const bool Saved =
       Kind == TFileKind::Vdx ? Files.ExportVdxFile(FileName) : Files.ExportParFile(FileName);
   if (Saved) {
-    PrintLine(stdout, DataSavedText(FileNameText(FileName)));
+    PrintLine(Out(), DataSavedText(FileNameText(FileName)));
     return exDone;
   }
   if (std::string Refusal = Questions.OverwriteRefusal(FileName); !Refusal.empty())

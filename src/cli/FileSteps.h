@@ -27,6 +27,13 @@ bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage, std:
 bool TakeModuleFileArgument(const TCliOptions& Options, const std::string& Usage,
                             std::string& FileName, TFileKind& Kind);
 
+// Whether an export file name holds a field filled per module: {id}, {name} or {port}.
+bool HasFileNameFields(const std::string& FileName);
+// The file name with {id} the module's ID, {name} its type name and {port} the COM name of
+// its port, each made a safe part of a file name.
+std::string FillFileNameFields(const std::string& FileName, const TVDXModCommProt& Prot,
+                               const std::string& ComName);
+
 // The modules a ".vdx" file holds, for the hint after a refusal.
 std::vector<std::string> ModulesOfFile(const std::string& FileName);
 

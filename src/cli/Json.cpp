@@ -99,6 +99,12 @@ TJsonWriter& TJsonWriter::Value(bool Flag) {
   return *this;
 }
 
+TJsonWriter& TJsonWriter::Raw(const std::string& Json) {
+  Separate();
+  FOut += Json;
+  return *this;
+}
+
 TJsonWriter& TJsonWriter::Null() {
   Separate();
   FOut += "null";

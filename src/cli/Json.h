@@ -22,6 +22,8 @@ class TJsonWriter {
   TJsonWriter& Value(int Number) { return Value(static_cast<int64_t>(Number)); }
   TJsonWriter& Value(bool Flag);
   TJsonWriter& Null();
+  // A value already written as JSON text (another writer's Text()).
+  TJsonWriter& Raw(const std::string& Json);
   TJsonWriter& StringArray(const std::vector<std::string>& Texts);
 
   const std::string& Text() const { return FOut; }

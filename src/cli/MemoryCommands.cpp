@@ -4,6 +4,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 
 namespace vdx::cli {
 
@@ -29,7 +30,7 @@ int RunMemory(const TCliOptions& Options, const TMemoryCommand& M) {
     PrintError(M.Failed);
     return exLinkFailed;
   }
-  std::printf("%s\n", M.Done);
+  std::fprintf(Out(), "%s\n", M.Done);
   return exDone;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/TextUtil.h"
+#include "cli/Console.h"
 #include "cli/Json.h"
 #include "cli/ParameterOutput.h"
 #include "cli/TextOutput.h"
@@ -103,23 +104,24 @@ void PrintJson(TVDXModCommProt& P, uint16_t AccessCode, bool Online) {
   }
   J.EndArray();
   J.EndObject();
-  std::printf("%s\n", J.Text().c_str());
+  std::fprintf(Out(), "%s\n", J.Text().c_str());
 }
 
 void PrintReadable(TVDXModCommProt& P, uint16_t AccessCode, bool Online) {
   char Code[16];
   std::snprintf(Code, sizeof Code, "0x%04X", AccessCode);
-  PrintLine(stdout, "ID:             " + P.ModuleId());
+  PrintLine(Out(), "ID:             " + P.ModuleId());
   if (Online)
-    std::printf("Baud rate:      %d bit/s\n", BaudrateBps(P.BaudRate()));
+    std::fprintf(Out(), "Baud rate:      %d bit/s\n", BaudrateBps(P.BaudRate()));
   else
-    std::printf("Baud rate:      offline\n");
-  std::printf("Access code:    %s\n", Code);
-  std::printf("Remote control: %s\n", !P.RemoteCtrlSupported() ? "not supported"
-                                      : P.RemoteCtrlActive()   ? "on"
-                                                               : "off");
+    std::fprintf(Out(), "Baud rate:      offline\n");
+  std::fprintf(Out(), "Access code:    %s\n", Code);
+  std::fprintf(Out(), "Remote control: %s\n",
+               !P.RemoteCtrlSupported() ? "not supported"
+               : P.RemoteCtrlActive()   ? "on"
+                                        : "off");
 
-  std::printf("\nParameters\n");
+  std::fprintf(Out(), "\nParameters\n");
   TTextTable Params({"NAME", "TYPE", "ACCESS", "GROUPS", "MIN", "MAX", "VALUE"});
   for (int I = 0; I < P.CmdList().Count(); ++I) {
     const auto* Cmd = P.CmdList().Items(I);
@@ -131,23 +133,23 @@ void PrintReadable(TVDXModCommProt& P, uint16_t AccessCode, bool Online) {
                    Ctrl ? std::to_string(Ctrl->Min) : "", Ctrl ? std::to_string(Ctrl->Max) : "",
                    Value});
   }
-  Params.Print(stdout);
+  Params.Print(Out());
   for (int I = 0; I < P.CmdList().Count(); ++I)
     if (auto* Curve = dynamic_cast<const TModCCParaCmd*>(P.CmdList().Items(I))) {
-      std::printf("\n");
-      PrintLine(stdout, "Curve " + Curve->Name);
-      std::printf("  %s\n", CurvePointsText(*Curve).c_str());
+      std::fprintf(Out(), "\n");
+      PrintLine(Out(), "Curve " + Curve->Name);
+      std::fprintf(Out(), "  %s\n", CurvePointsText(*Curve).c_str());
     }
 
-  std::printf("\nProcess values\n");
+  std::fprintf(Out(), "\nProcess values\n");
   TTextTable Proc({"NAME", "UNIT", "FACTOR", "HELP"});
   for (int I = 0; I < P.ProcessData().Count(); ++I) {
     const auto* Cmd = P.ProcessData().Items(I);
     Proc.AddRow({Cmd->Name, Cmd->PhysUnit, std::to_string(Cmd->CompFactor), Cmd->Help});
   }
-  Proc.Print(stdout);
+  Proc.Print(Out());
 
-  std::printf("\nStatus bits\n");
+  std::fprintf(Out(), "\nStatus bits\n");
   static const char* const Colors[] = {"-", "red", "green", "yellow"};
   TTextTable Bits({"NAME", "BIT", "INVERTED", "COLOR", "HINT"});
   for (int I = 0; I < P.StatusInfo().Count(); ++I) {
@@ -155,16 +157,16 @@ void PrintReadable(TVDXModCommProt& P, uint16_t AccessCode, bool Online) {
     Bits.AddRow({Bit->Name, std::to_string(Bit->BIndex), Bit->BInvers ? "yes" : "no",
                  Colors[Bit->BColor & 3], Bit->BitHint});
   }
-  Bits.Print(stdout);
+  Bits.Print(Out());
 
-  std::printf("\nRemote inputs\n");
+  std::fprintf(Out(), "\nRemote inputs\n");
   TTextTable Inputs({"NAME", "PIN", "MIN", "MAX", "VALUE"});
   for (int I = 0; I < P.RemoteCtrlList().Count(); ++I) {
     const auto* In = P.RemoteCtrlList().Items(I);
     Inputs.AddRow({In->Name, In->PinName(), std::to_string(In->Min), std::to_string(In->Max),
                    std::to_string(In->Val)});
   }
-  Inputs.Print(stdout);
+  Inputs.Print(Out());
 }
 
 }  // namespace

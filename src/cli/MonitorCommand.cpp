@@ -13,6 +13,7 @@
 #include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/InterruptScope.h"
 #include "comm/ProcessSamples.h"
 #include "live/ValueColumnTitle.h"
@@ -78,8 +79,8 @@ void PrintFields(const std::vector<std::string>& Fields, bool Csv) {
     Text = Latin1ToUtf8(Text);
   else
     Text = ShownText(Text.substr(0, Text.size() - 2)) + "\n";
-  std::fwrite(Text.data(), 1, Text.size(), stdout);
-  std::fflush(stdout);
+  std::fwrite(Text.data(), 1, Text.size(), Out());
+  std::fflush(Out());
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ int RunMonitor(const TCliOptions& Options) {
 
   const auto Finished = [&] {
     // Output nobody reads any more (a closed pipe) ends the run as Ctrl-C does.
-    return TInterruptScope::Interrupted() || P.PollingStopped() != psNone || std::ferror(stdout) ||
+    return TInterruptScope::Interrupted() || P.PollingStopped() != psNone || std::ferror(Out()) ||
            (Options.Count && Cycles >= *Options.Count);
   };
   while (!Finished()) Main.ProcessFor(100, Finished);

@@ -4,6 +4,7 @@
 #include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/Json.h"
 #include "cli/ParameterLookup.h"
 #include "cli/ParameterOutput.h"
@@ -16,9 +17,9 @@ void PrintParameter(const TCliOptions& Options, const TModBaseCommand& Cmd) {
   if (Options.Json) {
     TJsonWriter J;
     WriteParameterJson(J, Cmd);
-    std::printf("%s\n", J.Text().c_str());
+    std::fprintf(Out(), "%s\n", J.Text().c_str());
   } else {
-    for (const auto& Line : SplitLines(ValueLines(Cmd))) PrintLine(stdout, Line);
+    for (const auto& Line : SplitLines(ValueLines(Cmd))) PrintLine(Out(), Line);
   }
 }
 
@@ -65,7 +66,7 @@ int RunSet(const TCliOptions& Options) {
     case woTaken:
       // A control command has no value to show; it was sent and answered.
       if (Writes.empty() && !Options.Json)
-        PrintLine(stdout, Cmd->Name + " sent");
+        PrintLine(Out(), Cmd->Name + " sent");
       else
         PrintParameter(Options, *Cmd);
       return exDone;

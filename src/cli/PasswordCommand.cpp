@@ -2,6 +2,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/Json.h"
 #include "cli/TextOutput.h"
 #include "comm/Exchange.h"
@@ -23,11 +24,11 @@ int RunPassword(const TCliOptions& Options) {
   if (int Code = Session.Connect(); Code != exDone) return Code;
   const bool Accepted = Session.Prot().SendPassword(Options.Args[0]);
   if (Options.Json)
-    std::printf(
-        "%s\n",
+    std::fprintf(
+        Out(), "%s\n",
         TJsonWriter().BeginObject().Key("accepted").Value(Accepted).EndObject().Text().c_str());
   else
-    std::printf("%s\n", Accepted ? "password accepted" : "password not accepted");
+    std::fprintf(Out(), "%s\n", Accepted ? "password accepted" : "password not accepted");
   return Accepted ? exDone : exLinkFailed;
 }
 

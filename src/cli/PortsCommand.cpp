@@ -2,6 +2,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/Json.h"
 #include "comm/SerialPortList.h"
 
@@ -28,14 +29,14 @@ int RunPorts(const TCliOptions& Options) {
       J.EndObject();
     }
     J.EndArray();
-    std::printf("%s\n", J.Text().c_str());
+    std::fprintf(Out(), "%s\n", J.Text().c_str());
   } else {
     for (const auto& P : Ports) {
-      std::printf("%-6s %s", P.ComName.c_str(), P.Device.c_str());
-      if (auto W = CheckLatencyTimer(P.ComName)) std::printf("  %s", W->c_str());
-      std::printf("\n");
+      std::fprintf(Out(), "%-6s %s", P.ComName.c_str(), P.Device.c_str());
+      if (auto W = CheckLatencyTimer(P.ComName)) std::fprintf(Out(), "  %s", W->c_str());
+      std::fprintf(Out(), "\n");
     }
-    if (Ports.empty()) std::printf("no serial ports found\n");
+    if (Ports.empty()) std::fprintf(Out(), "no serial ports found\n");
   }
   return exDone;
 }

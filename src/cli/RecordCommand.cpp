@@ -16,6 +16,7 @@
 #include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/InterruptScope.h"
 #include "live/ScopeModel.h"
 #include "live/ScopeRecorder.h"
@@ -25,7 +26,7 @@ namespace vdx::cli {
 
 namespace {
 
-constexpr const char* StandardOutput = "/dev/stdout";
+constexpr const char* StandardOutput = "/dev/Out()";
 constexpr const char* NoSignal = "---";
 
 // What the sampling thread counts while the run goes on.
@@ -58,7 +59,7 @@ class TCsvRecording {
   // False with Error set when FileName cannot be created.
   bool Open(const std::string& FileName, std::string& Error) {
     if (FileName.empty()) {
-      FFile = stdout;
+      FFile = Out();
       return true;
     }
     FOwned.reset(std::fopen(FileName.c_str(), "wb"));
@@ -183,7 +184,7 @@ int RunRecord(const TCliOptions& Options) {
   P.OnScopeCycle = nullptr;
   if (Options.Csv && !Csv.Close()) ++LostLines;
 
-  std::fprintf(Options.Out.empty() ? stderr : stdout,
+  std::fprintf(Options.Out.empty() ? Err() : Out(),
                "%ld cycles, %ld failed, mean interval %.2f ms (set %u ms)\n", Figures.Cycles,
                Figures.Failed, Figures.MeanIntervalMs(), Interval);
   if (P.PollingStopped() == psScope) {

@@ -7,6 +7,7 @@
 #include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/Json.h"
 #include "cli/TextTable.h"
 
@@ -26,7 +27,7 @@ std::string ByteText(uint8_t State) {
   return std::to_string(State) + " (" + Bits + ")";
 }
 
-void PrintJson(TJsonWriter& J) { std::printf("%s\n", J.Text().c_str()); }
+void PrintJson(TJsonWriter& J) { std::fprintf(Out(), "%s\n", J.Text().c_str()); }
 
 void WriteInputJson(TJsonWriter& J, const TModRemoteCtrlCmd& In) {
   J.BeginObject().Key("pin").Value(In.PinCode()).Key("name").Value(In.Name);
@@ -41,7 +42,7 @@ void PrintByte(const TCliOptions& Options, uint8_t State) {
     J.BeginObject().Key("digitalInputs").Value(static_cast<int>(State)).EndObject();
     PrintJson(J);
   } else {
-    std::printf("%s\n", ByteText(State).c_str());
+    std::fprintf(Out(), "%s\n", ByteText(State).c_str());
   }
 }
 
@@ -91,15 +92,15 @@ int Status(const TCliOptions& Options, TVDXModCommProt& P) {
     PrintJson(J);
     return exDone;
   }
-  std::printf("Remote control: %s\n", ModeText(On).c_str());
-  std::printf("Digital inputs: %s\n", ByteText(State).c_str());
-  std::printf("\nAnalogue inputs\n");
+  std::fprintf(Out(), "Remote control: %s\n", ModeText(On).c_str());
+  std::fprintf(Out(), "Digital inputs: %s\n", ByteText(State).c_str());
+  std::fprintf(Out(), "\nAnalogue inputs\n");
   TTextTable Inputs({"CODE", "NAME", "PIN", "MIN", "MAX", "VALUE"});
   for (int I = 0; I < L.Count(); ++I)
     if (auto* In = L.Items(I))
       Inputs.AddRow({std::to_string(In->PinCode()), In->Name, In->PinName(),
                      std::to_string(In->Min), std::to_string(In->Max), std::to_string(In->Val)});
-  Inputs.Print(stdout);
+  Inputs.Print(Out());
   return exDone;
 }
 
@@ -126,8 +127,8 @@ int Switch(const TCliOptions& Options, TVDXModCommProt& P, bool On) {
     if (On) J.Key("digitalInputs").Value(static_cast<int>(State));
     PrintJson(J.EndObject());
   } else {
-    std::printf("Remote control: %s\n", ModeText(On).c_str());
-    if (On) std::printf("Digital inputs: %s\n", ByteText(State).c_str());
+    std::fprintf(Out(), "Remote control: %s\n", ModeText(On).c_str());
+    if (On) std::fprintf(Out(), "Digital inputs: %s\n", ByteText(State).c_str());
   }
   return exDone;
 }
@@ -179,7 +180,7 @@ int AnalogInput(const TCliOptions& Options, TVDXModCommProt& P, const std::strin
     WriteInputJson(J, *In);
     PrintJson(J);
   } else {
-    std::printf("%d\n", Value);
+    std::fprintf(Out(), "%d\n", Value);
   }
   if (Write && Value != *Write) {
     PrintError("the module did not take the value " + std::to_string(*Write) + " for " + In->Name);

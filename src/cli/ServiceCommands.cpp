@@ -11,13 +11,16 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "base/AppDataFolder.h"
 #include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/FileQuestions.h"
+#include "cli/PortGroup.h"
 #include "service/FirmwareUpdate.h"
 
 namespace vdx::cli {
@@ -36,10 +39,10 @@ bool ConfirmUpdate(const TCliOptions& Options) {
     PrintError("a firmware update needs --yes when no terminal can be asked; nothing was sent");
     return false;
   }
-  std::fprintf(stderr,
+  std::fprintf(Err(),
                "Attention! You will start firmware update!!!\n"
                "Are you really sure that you want to continue? [y/N] ");
-  std::fflush(stderr);
+  std::fflush(Err());
   std::string Answer;
   std::getline(std::cin, Answer);
   Answer = UpperCase(TrimControl(Answer));
@@ -48,8 +51,15 @@ bool ConfirmUpdate(const TCliOptions& Options) {
   return false;
 }
 
-// A step's text from the core; it may name a file in the settings folder.
-void Status(const std::string& Text) { PrintLine(stderr, WithFileName(Text, AppDataFolder())); }
+// A step's text from the core; it may name a file in the settings folder. On several ports it
+// is the module's progress step.
+void Status(const std::string& Text) {
+  const std::string Shown = WithFileName(Text, AppDataFolder());
+  if (InPortGroup())
+    ShowStep(ShownText(Shown));
+  else
+    PrintLine(Err(), Shown);
+}
 
 // Percent of the transfer on standard error: one line per tenth, or one updated line on a
 // terminal.
@@ -57,11 +67,12 @@ class TTransferProgress {
  public:
   void operator()(size_t Done, size_t Total) {
     const int Percent = Total == 0 ? 100 : static_cast<int>(Done * 100 / Total);
+    if (InPortGroup()) return ShowStep("sent", Percent);
     if (Percent / 10 == FShown / 10 && !(FTty && Percent != FShown)) return;
     FShown = Percent;
-    std::fprintf(stderr, FTty ? "\rsent %3d %%" : "sent %3d %%\n", Percent);
-    if (FTty && Done == Total) std::fputc('\n', stderr);
-    std::fflush(stderr);
+    std::fprintf(Err(), FTty ? "\rsent %3d %%" : "sent %3d %%\n", Percent);
+    if (FTty && Done == Total) std::fputc('\n', Err());
+    std::fflush(Err());
   }
 
  private:
@@ -74,17 +85,22 @@ class TStdoutTerminal : public ITerminalView {
  public:
   void DisplayText(std::string_view Received) override {
     const std::string Text = LocaleText(std::string(Received));
-    std::fwrite(Text.data(), 1, Text.size(), stdout);
-    std::fflush(stdout);
+    std::fwrite(Text.data(), 1, Text.size(), Out());
+    std::fflush(Out());
   }
 };
 
 // Ctrl-C, SIGTERM and a closed terminal (SIGHUP) break a firmware update off only before the
 // bootloader is entered, with nothing sent to it. Later they would leave the module in its
 // bootloader: they do not break it off, and the user is told once instead.
+// On several ports every module's update has a scope; the first installs the handling, the
+// last puts the previous one back, and a signal counts for the modules not yet in their
+// bootloader.
 class TUpdateSignalsScope {
  public:
   TUpdateSignalsScope() {
+    std::lock_guard Lock(FScopesMutex);
+    if (FScopes++ > 0) return;
     FState = Before;
     struct sigaction A {};
     A.sa_handler = OnSignal;
@@ -93,6 +109,8 @@ class TUpdateSignalsScope {
     for (size_t I = 0; I < std::size(kSignals); ++I) sigaction(kSignals[I], &A, &FOld[I]);
   }
   ~TUpdateSignalsScope() {
+    std::lock_guard Lock(FScopesMutex);
+    if (--FScopes > 0) return;
     for (size_t I = 0; I < std::size(kSignals); ++I) sigaction(kSignals[I], &FOld[I], nullptr);
   }
   TUpdateSignalsScope(const TUpdateSignalsScope&) = delete;
@@ -102,7 +120,7 @@ class TUpdateSignalsScope {
   // no longer break the update off.
   static bool BreakOff() {
     int Expected = Before;
-    return !FState.compare_exchange_strong(Expected, Entered);
+    return !FState.compare_exchange_strong(Expected, Entered) && Expected != Entered;
   }
   // The signal that broke the update off; 0 when none did.
   static int Signal() { return FState > 0 ? FState.load() : 0; }
@@ -123,7 +141,9 @@ class TUpdateSignalsScope {
     Told = 1;
     [[maybe_unused]] const ssize_t Ignored = write(STDERR_FILENO, Text, sizeof Text - 1);
   }
-  struct sigaction FOld[std::size(kSignals)]{};
+  static inline std::mutex FScopesMutex;
+  static inline int FScopes = 0;
+  static inline struct sigaction FOld[std::size(kSignals)]{};
 };
 
 // Raw keys on a terminal for the scope of a session: no line editing, no local echo, no
@@ -179,6 +199,7 @@ int RunFirmware(const TCliOptions& Options) {
 
   TUpdateSignalsScope Signals;
   if (!Update.Run()) {
+    if (Update.InBootloader()) ReportResult("waits in its bootloader");
     if (Update.StartResult() == srBrokenOff) {
       PrintError(Update.Failure());
       return exBrokenOff + TUpdateSignalsScope::Signal();
@@ -191,16 +212,17 @@ int RunFirmware(const TCliOptions& Options) {
     // An identified module whose backup could not be written: the file failed.
     return S.Prot().ModuleDataValid() ? exFileFailed : exLinkFailed;
   }
-  PrintLine(stdout,
+  ReportResult("runs the new firmware");
+  PrintLine(Out(),
             "Firmware " + FileNameText(Update.FileName()) + " programmed; the module runs it");
-  std::fflush(stdout);
+  std::fflush(Out());
   if (!Options.Restore) return exDone;
   TFileQuestions Questions(S.Prot(), Options);
   if (!Update.Restore()) {
     PrintError(WithFileName(Update.RestoreText(), AppDataFolder()));
     return exLinkFailed;
   }
-  PrintLine(stdout, WithFileName(Update.RestoreText(), AppDataFolder()));
+  PrintLine(Out(), WithFileName(Update.RestoreText(), AppDataFolder()));
   return exDone;
 }
 
@@ -224,12 +246,12 @@ int RunTerminal(const TCliOptions& Options) {
   P.SetTerminal(&View);
   P.SetOperatingMode(omTerminal);
   TRawInputScope Raw;
-  if (Raw.Active()) std::fprintf(stderr, "Terminal session; Ctrl-] ends it.\r\n");
+  if (Raw.Active()) std::fprintf(Err(), "Terminal session; Ctrl-] ends it.\r\n");
 
   bool InputOpen = true, Lost = false;
   char Previous = 0;
   // Output nobody reads any more (a closed pipe) ends the session.
-  while (!Lost && !std::ferror(stdout)) {
+  while (!Lost && !std::ferror(Out())) {
     pollfd Fds[2] = {{P.ComPort().Handle(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const int N = poll(Fds, InputOpen ? 2 : 1, InputOpen ? -1 : QuietEndMs);
     if (N < 0 && errno == EINTR) continue;
@@ -255,7 +277,7 @@ int RunTerminal(const TCliOptions& Options) {
   }
   P.SetOperatingMode(omIdle);
   P.SetTerminal(nullptr);
-  if (Raw.Active()) std::fprintf(stderr, "\r\n");
+  if (Raw.Active()) std::fprintf(Err(), "\r\n");
   if (Lost) {
     PrintError("the link was lost");
     return exLinkFailed;

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "base/TextUtil.h"
+#include "cli/Console.h"
 
 namespace vdx::cli {
 
@@ -142,12 +143,12 @@ void PrintLine(std::FILE* Out, const std::string& Latin1) {
 }
 
 void PrintLocaleError(const std::string& Text) {
-  std::fprintf(stderr, "vdxctl: %s\n", Text.c_str());
+  std::fprintf(Err(), "vdxctl: %s\n", Text.c_str());
 }
 
 void PrintError(const std::string& Text, const std::vector<std::string>& Items) {
   PrintLocaleError(ShownText(Text));
-  for (const auto& Item : Items) PrintLine(stderr, "  " + Item);
+  for (const auto& Item : Items) PrintLine(Err(), "  " + Item);
 }
 
 }  // namespace vdx::cli

@@ -8,6 +8,7 @@
 #include "base/ExecutableDir.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/PortGroup.h"
 #include "cli/TextOutput.h"
 #include "comm/ComPort.h"
 
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
       {"offline", RunOffline},   {"monitor", RunMonitor},   {"record", RunRecord},
       {"firmware", RunFirmware}, {"terminal", RunTerminal}};
   for (const auto& C : Commands)
-    if (Options.Command == C.Name) return AfterOutput(C.Run(Options));
+    if (Options.Command == C.Name)
+      return AfterOutput(Options.PortGroup ? RunOnPorts(Options, C.Run) : C.Run(Options));
   PrintError("unknown command '" + FileNameText(Options.Command) + "'");
   std::fprintf(stderr, "Try 'vdxctl --help'.\n");
   return exUsage;

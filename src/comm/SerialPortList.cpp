@@ -3,6 +3,10 @@
 // another socket) or else the device path. Ports given by path for one run live in memory only.
 #include "comm/SerialPortList.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -292,6 +296,21 @@ bool EnumSerialPorts(std::vector<std::string>& List) {
   List.clear();
   for (const auto& Port : Ports) List.push_back(Port.ComName);
   return Ok;
+}
+
+bool ListUsbConverters(std::vector<TSerialPortInfo>& List) {
+  const bool Ok = ListSerialPorts(List);
+  std::erase_if(List,
+                [](const TSerialPortInfo& P) { return !InByIdFolder(KeyForDevice(P.Device)); });
+  return Ok;
+}
+
+bool PortFree(const std::string& Device) {
+  const int Fd = open(Device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (Fd < 0) return false;
+  const bool Free = flock(Fd, LOCK_EX | LOCK_NB) == 0;
+  close(Fd);
+  return Free;
 }
 
 std::string AddTransientPort(const std::string& Device) {

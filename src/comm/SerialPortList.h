@@ -31,6 +31,12 @@ bool ListSerialPorts(std::vector<TSerialPortInfo>& List);
 // The names of ListSerialPorts ("COM3", ...).
 bool EnumSerialPorts(std::vector<std::string>& List);
 
+// The USB serial converters among ListSerialPorts: the ports with a link in <Dev>/serial/by-id.
+bool ListUsbConverters(std::vector<TSerialPortInfo>& List);
+// Whether Device opens now for exclusive use; false when another program holds it (or it
+// cannot be opened at all).
+bool PortFree(const std::string& Device);
+
 // A port given by its device path for this run only (a pseudo-terminal, say); returns its
 // COM name. A path that already has a number keeps it.
 std::string AddTransientPort(const std::string& Device);

@@ -1,8 +1,8 @@
 #include "params/ParameterBackup.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "base/TextUtil.h"
@@ -41,11 +41,7 @@ const char* const NoModuleBackupText = "No parameter backup: no module is identi
 std::string BackupFolder(const std::string& SettingsFolder) { return SettingsFolder + "/backups"; }
 
 std::string BackupFileName(const std::string& ModuleName, const std::tm& Time) {
-  std::string Name = ModuleName.empty() ? "module" : ModuleName;
-  for (char& C : Name) {
-    const auto U = static_cast<unsigned char>(C);
-    if (U >= 0x80 || !(std::isalnum(U) || C == '.' || C == '-' || C == '_')) C = '_';
-  }
+  const std::string Name = FileNamePart(ModuleName.empty() ? "module" : ModuleName);
   char Stamp[64];
   std::snprintf(Stamp, sizeof Stamp, "-%04d%02d%02d-%02d%02d%02d.vdx", Time.tm_year + 1900,
                 Time.tm_mon + 1, Time.tm_mday, Time.tm_hour, Time.tm_min, Time.tm_sec);
@@ -72,6 +68,9 @@ TParameterBackup SaveParameterBackup(TVDXModCommProt& Prot, const std::string& S
   std::string ModuleName;
   Prot.GetModuleName(ModuleName);
   const std::string Base = BackupFileName(ModuleName, Now);
+  // Modules backed up at once (on several ports) each get a file of their own.
+  static std::mutex NamingMutex;
+  std::lock_guard Naming(NamingMutex);
   fs::path File = Folder / Base;
   for (int N = 2; fs::exists(File, Ec); ++N)
     File = Folder / (Base.substr(0, Base.size() - 4) + "-" + std::to_string(N) + ".vdx");

@@ -4,7 +4,9 @@
 // values of modules by ID, and the lists of one of them can be worked on offline.
 #include "params/ParameterFiles.h"
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "base/AtomicFile.h"
@@ -183,6 +185,43 @@ bool TParameterFiles::DataComplete() {
   return false;
 }
 
+bool ExportVdxModules(const std::string& FileName, std::vector<TJointExportEntry>& Entries,
+                      bool Replace, std::string& Error) {
+  Error.clear();
+  std::vector<std::unique_ptr<TVDXCmdDOM>> Doms;
+  std::vector<std::pair<std::string, TVDXCmdDOM*>> Modules;
+  std::vector<TJointExportEntry*> Taken;
+  const auto Holds = [](const std::vector<std::string>& Ids, const std::string& Id) {
+    return std::any_of(Ids.begin(), Ids.end(),
+                       [&Id](const std::string& Each) { return SameTextNoCase(Each, Id); });
+  };
+  std::vector<std::string> Ids;
+  for (TJointExportEntry& E : Entries) {
+    E.Saved = false;
+    TParameterFiles Files(*E.Prot);
+    const std::string Id = E.Prot->ModuleId();
+    if (!Files.DataComplete())
+      E = {E.Prot, false, jrIncomplete, Files.FileError()};
+    else if (Holds(Ids, Id))
+      E = {E.Prot, false, jrSameId,
+           "another module with the ID " + Id + " goes into " + FileName + " already"};
+    else if (!Replace && TVDXCmdDOM(nullptr).ModuleIdExists(FileName, Id))
+      E = {E.Prot, false, jrInFile, FileName + " already holds module " + Id};
+    else
+      E = {E.Prot, false, jrNone, {}};
+    if (E.Kind != jrNone) continue;
+    Ids.push_back(Id);
+    TVDXCmdDOM& Dom = *Doms.emplace_back(
+        std::make_unique<TVDXCmdDOM>(&E.Prot->CmdList(), &E.Prot->ProcessData(),
+                                     &E.Prot->StatusInfo(), &E.Prot->RemoteCtrlList()));
+    Modules.emplace_back(Id, &Dom);
+    Taken.push_back(&E);
+  }
+  if (!TVDXCmdDOM::SaveModules(FileName, Modules, Error)) return false;
+  for (TJointExportEntry* E : Taken) E->Saved = true;
+  return true;
+}
+
 bool TParameterFiles::ExportVdxFile(const std::string& FileName) {
   FFileError.clear();
   if (!DataComplete()) return false;
@@ -201,7 +240,8 @@ bool TParameterFiles::ExportVdxFile(const std::string& FileName) {
   return false;
 }
 
-TImportResult TParameterFiles::ImportVdxFile(const std::string& FileName) {
+TImportResult TParameterFiles::ImportVdxFile(const std::string& FileName,
+                                             const std::string& EntryId) {
   FFileError.clear();
   FImportReport = {};
   if (!FProt.ModuleDataValid()) return irNoModule;
@@ -211,10 +251,11 @@ TImportResult TParameterFiles::ImportVdxFile(const std::string& FileName) {
     FFileError = Dom.FileError();
     return irNotUsable;
   }
+  const std::string Wanted = EntryId.empty() ? xml::StoredText(FProt.ModuleId()) : EntryId;
   int Index = -1;
   for (size_t I = 0; I < Ids.size() && Index < 0; ++I)
-    if (SameTextNoCase(Ids[I], xml::StoredText(FProt.ModuleId()))) Index = static_cast<int>(I);
-  if (Index < 0 && FProt.OnInfoMsg && FProt.OnModIdSelRequest) {
+    if (SameTextNoCase(Ids[I], Wanted)) Index = static_cast<int>(I);
+  if (Index < 0 && EntryId.empty() && FProt.OnInfoMsg && FProt.OnModIdSelRequest) {
     int Answer = 0;
     FProt.OnInfoMsg(FProt, cpmkImpFktNoValidModulId, Answer);
     if (Answer == 1) FProt.OnModIdSelRequest(FProt, Ids, Index);

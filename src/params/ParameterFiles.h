@@ -48,6 +48,30 @@ std::string DataSavedText(const std::string& FileName);
 // "ID" in it, trimmed.
 std::string ParIdText(const std::string& Line);
 
+// Why a module of an export of several modules was left out.
+enum TJointRefusal : uint8_t {
+  jrNone,        // saved, or the file could not be written
+  jrIncomplete,  // its data are not complete
+  jrSameId,      // an earlier module of the export has its ID
+  jrInFile,      // the file holds its ID and it was not to be replaced
+};
+
+// One module of an export of several modules into one command list file.
+struct TJointExportEntry {
+  TVDXModCommProt* Prot = nullptr;
+  bool Saved = false;
+  TJointRefusal Kind = jrNone;
+  std::string Refusal{};  // why the module was left out, in words
+};
+
+// Stores the modules of Entries in the command list file FileName with one lock and one write,
+// each under its own ID, the file's other modules kept. Left out, with Refusal saying why: a
+// module whose data are incomplete, one whose ID an earlier entry has, and, unless Replace, one
+// whose ID the file holds already. False with Error set when the file could not be written (no
+// entry is then saved); true also when every entry was left out (the file is then untouched).
+bool ExportVdxModules(const std::string& FileName, std::vector<TJointExportEntry>& Entries,
+                      bool Replace, std::string& Error);
+
 class TParameterFiles {
  public:
   explicit TParameterFiles(TVDXModCommProt& Prot) : FProt(Prot) {}
@@ -65,8 +89,9 @@ class TParameterFiles {
   // offline are stored as the module's element was loaded, with only the values changed.
   bool ExportVdxFile(const std::string& FileName);
   // Writes the values a command list file holds for the module into the parameters and, when
-  // connected, into the module.
-  TImportResult ImportVdxFile(const std::string& FileName);
+  // connected, into the module. EntryId, when given, names the file's module to take instead
+  // of the identified module's own (letter case aside); nothing is asked then.
+  TImportResult ImportVdxFile(const std::string& FileName, const std::string& EntryId = {});
   // What the last ImportVdxFile or ImportParFile left undone.
   const TImportReport& ImportReport() const { return FImportReport; }
   // With the port closed: takes a module's command lists from a command list file.

@@ -202,28 +202,30 @@ bool TVDXCmdDOM::ApplyModuleValues(const std::string& FileName, const std::strin
   return true;
 }
 
-bool TVDXCmdDOM::SaveModule(const std::string& FileName, const std::string& Id) {
-  FFileError.clear();
+bool TVDXCmdDOM::FillModule(xmlNodePtr Modul, const std::string& Id) {
   if (!FCmdList || !FProcessData || !FStatusInfo || !FRemoteCtrlList) {
     FFileError = "a module needs all four command lists to be saved";
     return false;
   }
-  return SaveInto(FileName, Id, [&](xmlNodePtr Modul) {
-    xml::RemoveChildren(Modul);
-    xml::SetAttr(Modul, "ID", Id);
-    xmlNodePtr Commands = xml::AppendElement(Modul, "Commands");
-    for (int I = 0; I < FCmdList->Count(); ++I) WriteParamElement(Commands, FCmdList->Objects(I));
-    xmlNodePtr Section = xml::AppendElement(Modul, "ProzessData");
-    for (int I = 0; I < FProcessData->Count(); ++I)
-      if (auto* Cmd = FProcessData->Items(I)) WriteProcElement(Section, *Cmd);
-    Section = xml::AppendElement(Modul, "StatusInfo");
-    for (int I = 0; I < FStatusInfo->Count(); ++I)
-      if (auto* Cmd = FStatusInfo->Items(I)) WriteStatusElement(Section, *Cmd);
-    Section = xml::AppendElement(Modul, "RemoteCtrl");
-    for (int I = 0; I < FRemoteCtrlList->Count(); ++I)
-      if (auto* Cmd = FRemoteCtrlList->Items(I)) WriteRemoteElement(Section, *Cmd);
-    return true;
-  });
+  xml::RemoveChildren(Modul);
+  xml::SetAttr(Modul, "ID", Id);
+  xmlNodePtr Commands = xml::AppendElement(Modul, "Commands");
+  for (int I = 0; I < FCmdList->Count(); ++I) WriteParamElement(Commands, FCmdList->Objects(I));
+  xmlNodePtr Section = xml::AppendElement(Modul, "ProzessData");
+  for (int I = 0; I < FProcessData->Count(); ++I)
+    if (auto* Cmd = FProcessData->Items(I)) WriteProcElement(Section, *Cmd);
+  Section = xml::AppendElement(Modul, "StatusInfo");
+  for (int I = 0; I < FStatusInfo->Count(); ++I)
+    if (auto* Cmd = FStatusInfo->Items(I)) WriteStatusElement(Section, *Cmd);
+  Section = xml::AppendElement(Modul, "RemoteCtrl");
+  for (int I = 0; I < FRemoteCtrlList->Count(); ++I)
+    if (auto* Cmd = FRemoteCtrlList->Items(I)) WriteRemoteElement(Section, *Cmd);
+  return true;
+}
+
+bool TVDXCmdDOM::SaveModule(const std::string& FileName, const std::string& Id) {
+  FFileError.clear();
+  return SaveInto(FileName, Id, [&](xmlNodePtr Modul) { return FillModule(Modul, Id); });
 }
 
 bool TVDXCmdDOM::SaveLoadedModule(const std::string& FileName, const std::string& Id,
@@ -302,23 +304,47 @@ bool TVDXCmdDOM::WriteChangesInto(xmlNodePtr Modul, const std::vector<TLoadedVal
 
 bool TVDXCmdDOM::SaveInto(const std::string& FileName, const std::string& Id,
                           const std::function<bool(xmlNodePtr Modul)>& Fill) {
+  return SaveAll(FileName, RootName(), {{Id, Fill}}, FFileError);
+}
+
+bool TVDXCmdDOM::SaveModules(const std::string& FileName,
+                             const std::vector<std::pair<std::string, TVDXCmdDOM*>>& Modules,
+                             std::string& Error) {
+  Error.clear();
+  if (Modules.empty()) return true;
+  std::vector<std::pair<std::string, TModuleFill>> Fills;
+  for (const auto& [Id, Dom] : Modules)
+    Fills.emplace_back(Id, [&Error, Id = Id, Dom = Dom](xmlNodePtr Modul) {
+      if (Dom->FillModule(Modul, Id)) return true;
+      Error = Dom->FileError();
+      return false;
+    });
+  return SaveAll(FileName, Modules.front().second->RootName(), Fills, Error);
+}
+
+bool TVDXCmdDOM::SaveAll(const std::string& FileName, const std::string& Root,
+                         const std::vector<std::pair<std::string, TModuleFill>>& Fills,
+                         std::string& Error) {
   // Held from before the file is read until its new text is in place: an update running beside
   // this one waits, then reads what this one wrote.
   TFileLock Lock;
-  if (!Lock.Lock(FileName, FFileError)) return false;
+  if (!Lock.Lock(FileName, Error)) return false;
   TVdxFileReader File;
   if (Lock.Fd() < 0) {
-    File.StartEmpty(FileName, RootName());
-  } else if (!File.Read(FileName, RootName(), FFileError, Lock.Fd())) {
+    File.StartEmpty(FileName, Root);
+  } else if (!File.Read(FileName, Root, Error, Lock.Fd())) {
     // An existing file must be a command list file; anything else is left as it is.
-    FFileError = "module not saved: " + FFileError;
+    Error = "module not saved: " + Error;
     return false;
   }
-  std::string Text;
   bool Filled = true;
-  return File.WriteWithModule(
-             Id, [&](xmlNodePtr Modul) { Filled = Fill(Modul); }, Text, FFileError) &&
-         Filled && WriteFileAtomically(FileName, Text, FFileError, xml::MaxXmlFileSize);
+  std::vector<std::pair<std::string, TVdxFileReader::TModuleFiller>> Fillers;
+  for (const auto& [Id, Fill] : Fills)
+    Fillers.emplace_back(
+        Id, [&Filled, &Fill = Fill](xmlNodePtr Modul) { Filled = Fill(Modul) && Filled; });
+  std::string Text;
+  return File.WriteWithModules(Fillers, Text, Error) && Filled &&
+         WriteFileAtomically(FileName, Text, Error, xml::MaxXmlFileSize);
 }
 
 }  // namespace vdx

@@ -84,6 +84,12 @@ class TVDXCmdDOM : public TXMLBaseDOM {
   // it; fails when the list no longer pairs up with the element. Otherwise as SaveModule.
   bool SaveLoadedModule(const std::string& FileName, const std::string& Id,
                         const std::string& LoadedModule);
+  // Stores several modules, each with the four lists of its own DOM under its ID, in one
+  // locked read and one write of FileName, keeping the file's other modules. The IDs must
+  // differ. False with Error set when the file stays as it was.
+  static bool SaveModules(const std::string& FileName,
+                          const std::vector<std::pair<std::string, TVDXCmdDOM*>>& Modules,
+                          std::string& Error);
 
  private:
   // A parameter as the loaded element held it, and the list's command it became.
@@ -101,6 +107,15 @@ class TVDXCmdDOM : public TXMLBaseDOM {
   // false (with the reason in FileError), the file stays as it was.
   bool SaveInto(const std::string& FileName, const std::string& Id,
                 const std::function<bool(xmlNodePtr Modul)>& Fill);
+  // Fills Modul with the four lists as module Id's data; false when a list is missing.
+  bool FillModule(xmlNodePtr Modul, const std::string& Id);
+  // Fills a module's element; false (with the reason in the error) when it could not.
+  using TModuleFill = std::function<bool(xmlNodePtr Modul)>;
+  // The locked read-modify-write of FileName (root element Root) with each module of Fills
+  // filled; when one fill fails, the file stays as it was.
+  static bool SaveAll(const std::string& FileName, const std::string& Root,
+                      const std::vector<std::pair<std::string, TModuleFill>>& Fills,
+                      std::string& Error);
 
   std::string FLoadedModule;
 

@@ -262,4 +262,15 @@ bool TVdxFileReader::WriteWithModule(const std::string& Id, const TModuleFiller&
   return false;
 }
 
+bool TVdxFileReader::WriteWithModules(
+    const std::vector<std::pair<std::string, TModuleFiller>>& Modules, std::string& Out,
+    std::string& Error) {
+  Out = FText;
+  for (const auto& [Id, Fill] : Modules) {
+    if (!WriteWithModule(Id, Fill, Out, Error)) return false;
+    FText = Out;
+  }
+  return true;
+}
+
 }  // namespace vdx

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vdx {
@@ -39,6 +40,10 @@ class TVdxFileReader {
   // the text cannot be encoded.
   bool WriteWithModule(const std::string& Id, const TModuleFiller& Fill, std::string& Out,
                        std::string& Error);
+  // As WriteWithModule for several modules in turn, each placed in the text the one before
+  // left; the reader then holds that text.
+  bool WriteWithModules(const std::vector<std::pair<std::string, TModuleFiller>>& Modules,
+                        std::string& Out, std::string& Error);
 
  private:
   std::string FFileName;

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -47,6 +48,15 @@ bool IsModuleBaudRate(int Rate) {
 // The rate a module with the WrongBaud fault runs at instead of Rate.
 int WrongBaudRate(int Rate) { return Rate == 19200 ? 9600 : 19200; }
 
+// Replaces the digits after ", SN" in an ID text, so that modules of one type tell apart.
+void SetSerialNumber(std::string& IdText, const std::string& Digits) {
+  const size_t At = IdText.find(", SN");
+  if (At == std::string::npos) return;
+  const size_t Start = At + 4;
+  const size_t End = std::min(IdText.find(',', Start), IdText.size());
+  IdText.replace(Start, End - Start, Digits);
+}
+
 constexpr size_t MaxTurnarounds = 1000000;
 constexpr size_t MaxRecordedLine = 65536;  // a line without CR is not kept beyond this
 constexpr size_t MaxDataBlock = 65536;     // the longest block "DOWNLOAD" takes
@@ -59,6 +69,7 @@ struct TModuleSim::TImpl {
       : Options(std::move(O)), BaudRate(Options.BaudRate), Framer(Options.Prompt, Options.LineEnd) {
     TModuleType Type;
     if (LoadModuleType(Options.ModuleType, Type, LoadError)) {
+      if (!Options.SerialNumber.empty()) SetSerialNumber(Type.IdText, Options.SerialNumber);
       State = std::make_unique<TModuleState>(std::move(Type));
       Interpreter = std::make_unique<TCommandInterpreter>(
           *State, TInterpreterOptions{Options.ReadoutFails, Options.AnswersRemote,

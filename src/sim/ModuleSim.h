@@ -38,6 +38,7 @@ struct TSimOptions {
   bool AnswersRemote = false;       // answer "REMOTE" (such modules get no remote control)
   std::string PasswordRefusal = "WRONG PASSWORD";  // the answer to a wrong password
   std::string NvFile;                              // optional file that keeps the non-volatile copy
+  std::string SerialNumber;  // digits of the "SN" part of the ID text; empty: the type's own
 };
 
 // Counters the benchmarks read.

@@ -36,6 +36,8 @@ constexpr const char* Usage =
     "  --password-refusal TEXT\n"
     "                        answer a wrong password with TEXT (default \"WRONG PASSWORD\")\n"
     "  --nv FILE             keep the module's stored values (SAVE) in FILE across runs\n"
+    "  --serial DIGITS       the serial number in the module's ID text (SN...), so that\n"
+    "                        several virtual modules of one type tell apart\n"
     "  --dump-rdd            print the type's readout lines and exit\n"
     "  --help                show this help\n";
 
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
       if (!Value(Options.PasswordRefusal)) return UsageError("--password-refusal needs a text");
     } else if (Arg == "--nv") {
       if (!Value(Options.NvFile)) return UsageError("--nv needs a file name");
+    } else if (Arg == "--serial") {
+      if (!Value(Options.SerialNumber) || Options.SerialNumber.empty() ||
+          Options.SerialNumber.find_first_not_of("0123456789") != std::string::npos)
+        return UsageError("--serial needs digits");
     } else if (Arg == "--dump-rdd") {
       DumpRdd = true;
     } else {
