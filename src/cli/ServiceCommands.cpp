@@ -199,7 +199,8 @@ int RunFirmware(const TCliOptions& Options) {
 
   TUpdateSignalsScope Signals;
   if (!Update.Run()) {
-    if (Update.InBootloader()) ReportResult("waits in its bootloader");
+    if (Update.Where() == mwBootloader) ReportResult("waits in its bootloader");
+    if (Update.Where() == mwUnknown) ReportResult("failed, state unknown");
     if (Update.StartResult() == srBrokenOff) {
       PrintError(Update.Failure());
       return exBrokenOff + TUpdateSignalsScope::Signal();

@@ -1,5 +1,7 @@
 // Port list, stable COM numbers and the latency check on a fixture sysfs and /dev tree.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +172,30 @@ TEST_F(SerialPortListTest, UsbConvertersCarryTheirProductText) {
                                                           {"ttyUSB2", ""},
                                                           {"ttyUSB3", "FT232R USB UART"},
                                                           {"ttyACM0", "FT232R USB UART"}}));
+}
+
+// "--ports all": the converters are the devices with a by-id link; one another program holds
+// is not free.
+TEST_F(SerialPortListTest, UsbConvertersAreTheDevicesWithAByIdLink) {
+  const auto Converters = [] {
+    std::vector<TSerialPortInfo> List;
+    EXPECT_TRUE(ListUsbConverters(List));
+    std::vector<std::string> Devices;
+    for (const auto& Port : List) Devices.push_back(Port.Device);
+    return Devices;
+  };
+  EXPECT_EQ(Converters(), (std::vector<std::string>{Dev("ttyUSB0")}));
+  AddById("usb-Prolific_PL2303-if00-port0", "ttyUSB2");
+  EXPECT_EQ(Converters(), (std::vector<std::string>{Dev("ttyUSB0"), Dev("ttyUSB2")}));
+
+  EXPECT_TRUE(PortFree(Dev("ttyUSB0")));
+  const int Holder = open(Dev("ttyUSB0").c_str(), O_RDWR);
+  ASSERT_GE(Holder, 0);
+  ASSERT_EQ(flock(Holder, LOCK_EX), 0);
+  EXPECT_FALSE(PortFree(Dev("ttyUSB0")));
+  close(Holder);
+  EXPECT_TRUE(PortFree(Dev("ttyUSB0")));
+  EXPECT_FALSE(PortFree(Dev("ttyUSB9")));
 }
 
 TEST_F(SerialPortListTest, NewDevicesGetTheLowestFreeNumbers) {
