@@ -82,8 +82,9 @@ void ArriveLocked(TGroup& G) {
 }
 
 // The ports of the run in the order given; "all" stands for the USB serial converters that are
-// free now. Prints why and returns false when a port is given twice or none is found.
-bool ListPorts(const TCliOptions& Options, std::vector<TModuleRun>& Runs) {
+// free now. Prints why and returns the exit code when a port is given twice (2) or none is
+// found (1).
+int ListPorts(const TCliOptions& Options, std::vector<TModuleRun>& Runs) {
   for (const auto& Name : Options.Ports) {
     if (Name != "all") {
       Runs.push_back({Name, Name});
@@ -103,13 +104,14 @@ bool ListPorts(const TCliOptions& Options, std::vector<TModuleRun>& Runs) {
     const std::string Device = ResolvePortName(R.Port).value_or(R.Port);
     if (std::find(Devices.begin(), Devices.end(), Device) != Devices.end()) {
       PrintError("the port " + FileNameText(R.Label) + " is given twice");
-      return false;
+      return exUsage;
     }
     Devices.push_back(Device);
   }
-  if (Runs.empty()) PrintError("no free USB serial converter found; name the ports with --ports");
   for (size_t I = 0; I < Runs.size(); ++I) Runs[I].Index = I;
-  return !Runs.empty();
+  if (!Runs.empty()) return exDone;
+  PrintError("no free USB serial converter found; name the ports with --ports");
+  return exLinkFailed;
 }
 
 // The checks made once before any module hears anything, and the one question; exDone to go on.
@@ -247,7 +249,7 @@ int RunOnPorts(const TCliOptions& Given, TCommandRun Run) {
     return exUsage;
   }
   std::vector<TModuleRun> Runs;
-  if (!ListPorts(Given, Runs)) return exUsage;
+  if (int Code = ListPorts(Given, Runs); Code != exDone) return Code;
   TCliOptions Options = Given;
   TGroup G;
   if (int Code = Prepare(Options, Runs.size(), G); Code != exDone) return Code;

@@ -51,14 +51,15 @@ bool ConfirmUpdate(const TCliOptions& Options) {
   return false;
 }
 
-// A step's text from the core; it may name a file in the settings folder. On several ports it
-// is the module's progress step.
+// A note from the core (the backup's file, say); it may name a file in the settings folder.
+void Note(const std::string& Text) { PrintLine(Err(), WithFileName(Text, AppDataFolder())); }
+
+// A step's text from the core: on several ports the module's progress step, else a note.
 void Status(const std::string& Text) {
-  const std::string Shown = WithFileName(Text, AppDataFolder());
   if (InPortGroup())
-    ShowStep(ShownText(Shown));
+    ShowStep(Text);
   else
-    PrintLine(Err(), Shown);
+    Note(Text);
 }
 
 // Percent of the transfer on standard error: one line per tenth, or one updated line on a
@@ -185,7 +186,7 @@ int RunFirmware(const TCliOptions& Options) {
   Hooks.GoOnWithoutBackup = [&Options](const std::string&) { return Options.NoBackup; };
   Hooks.BreakOff = TUpdateSignalsScope::BreakOff;
   Hooks.OnStatus = Status;
-  Hooks.OnNote = Status;
+  Hooks.OnNote = Note;
   TTransferProgress Progress;
   Hooks.OnProgress = std::ref(Progress);
   TFirmwareUpdate Update(S.Prot(), AppDataFolder(), std::move(Hooks));
