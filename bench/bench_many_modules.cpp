@@ -2,9 +2,10 @@
 // rich virtual modules paced at 115200 bit/s, each module alone and all eight in one run
 // ("--ports"). The run on all eight serves each module from its own thread, so it should take
 // little longer than the slowest module alone; the CPU time per module shows what the threads
-// cost. For comparison, eight separate runs at once (one per module) show how far the machine
-// itself, which also serves the eight virtual modules, stretches the time. Each figure is the
-// median of a few runs, as the machine may have only two cores.
+// cost. The virtual modules run in this process and share the machine with the tool, so for
+// comparison the benchmark also times eight separate runs at once (one per module) and prints
+// the CPU time the virtual modules took. Each figure is the median of a few runs, as the
+// machine may have only two cores.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchStats.h"
@@ -36,8 +38,8 @@ constexpr int Repeats = 3;
 using TArgs = std::vector<std::string>;
 
 struct TRun {
-  double Wall = 0;  // s, until the last process ended
-  double Cpu = 0;   // user + system time of the processes, s
+  double Wall = 0;    // s, until the last process ended
+  double Cpu = 0;     // user + system time of the processes, s
   double SimCpu = 0;  // user + system time of this process (the virtual modules) meanwhile, s
 };
 
@@ -122,22 +124,20 @@ class TBench {
     // Rounds over the modules rather than one module at a time, so a slow spell of the machine
     // does not fall on one module only.
     std::vector<std::vector<double>> Walls(N), Cpus(N);
-    std::vector<double> AllWalls, AllCpus, SeparateWalls;
+    std::vector<double> AllWalls, AllCpus, AllSimCpus, SeparateWalls;
     for (int R = 0; R < Repeats; ++R) {
       TRun Run;
       for (size_t M = 0; M < N; ++M) {
         if (!RunCtl({Each[M]}, FLogDir, Run)) return false;
         Walls[M].push_back(Run.Wall);
         Cpus[M].push_back(Run.Cpu);
-        std::fprintf(stderr, "DEBUG one: wall %.3f ctl %.3f sims %.3f\n", Run.Wall, Run.Cpu, Run.SimCpu);
       }
       if (!RunCtl({All}, FLogDir, Run)) return false;
       AllWalls.push_back(Run.Wall);
       AllCpus.push_back(Run.Cpu / static_cast<double>(N));
-      std::fprintf(stderr, "DEBUG all: wall %.3f ctl %.3f sims %.3f\n", Run.Wall, Run.Cpu, Run.SimCpu);
+      AllSimCpus.push_back(Run.SimCpu);
       if (!RunCtl(Each, FLogDir, Run)) return false;
       SeparateWalls.push_back(Run.Wall);
-      std::fprintf(stderr, "DEBUG sep: wall %.3f ctl %.3f sims %.3f\n", Run.Wall, Run.Cpu, Run.SimCpu);
     }
     size_t Slowest = 0;
     std::vector<double> SingleCpus;
@@ -149,6 +149,7 @@ class TBench {
     const double SingleCpu = Median(SingleCpus);
     const double AllWall = Median(AllWalls);
     const double AllCpu = Median(AllCpus);
+    const double AllSimCpu = Median(AllSimCpus);
     const double SeparateWall = Median(SeparateWalls);
 
     std::printf(
@@ -156,9 +157,12 @@ class TBench {
         "  slowest module alone (%s) %.3f s, all %zu in one run %.3f s: ratio %.3f"
         " (target <= 1.25)\n"
         "  for comparison, %zu separate runs at once %.3f s: ratio %.3f\n"
-        "  CPU time per module: alone %.3f s, in the run on all %zu %.3f s\n",
+        "  CPU time per module: alone %.3f s, in the run on all %zu %.3f s\n"
+        "  CPU time of the virtual modules during the run on all %zu: %.3f s,"
+        " %.2f of the %u cores\n",
         What.c_str(), N, Repeats, FPorts[Slowest].c_str(), SingleWall, N, AllWall,
-        AllWall / SingleWall, N, SeparateWall, SeparateWall / SingleWall, SingleCpu, N, AllCpu);
+        AllWall / SingleWall, N, SeparateWall, SeparateWall / SingleWall, SingleCpu, N, AllCpu, N,
+        AllSimCpu, AllSimCpu / AllWall, std::thread::hardware_concurrency());
     const std::string Figure = What + " on " + std::to_string(N) + " modules";
     bench::ReportFigure(Figure + ": one run / slowest module alone", "<= 1.25",
                         AllWall / SingleWall);

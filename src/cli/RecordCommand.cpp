@@ -26,7 +26,7 @@ namespace vdx::cli {
 
 namespace {
 
-constexpr const char* StandardOutput = "/dev/Out()";
+constexpr const char* StandardOutput = "/dev/stdout";
 constexpr const char* NoSignal = "---";
 
 // What the sampling thread counts while the run goes on.

@@ -93,6 +93,9 @@ TEST_F(PortGroupTest, ExportOfAllIntoOneFileThenImportPastFailingModules) {
   EXPECT_EQ(R.Exit, 1) << R.Err;
   EXPECT_EQ(Modules[0]->ParameterValue("RA"), "111");
   EXPECT_EQ(Modules[1]->ParameterValue("RA"), "222");
+  // The two took every value of their own entries.
+  const TRun Diff = Run(" --baud 9600 --port " + Path(0) + " --port " + Path(1) + " diff " + File);
+  EXPECT_EQ(Diff.Exit, 0) << Diff.Out << Diff.Err;
   // One JSON object per module in the order of the ports, then the summary.
   std::istringstream Lines(R.Out);
   std::vector<std::string> Objects;
