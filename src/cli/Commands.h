@@ -1,6 +1,8 @@
 // vdxctl's commands. Each returns the exit code.
 #pragma once
 
+#include <cstddef>
+
 #include "cli/CliOptions.h"
 
 namespace vdx::cli {
@@ -22,5 +24,9 @@ int RunMonitor(const TCliOptions& Options);
 int RunFirmware(const TCliOptions& Options);
 int RunTerminal(const TCliOptions& Options);
 int RunRecord(const TCliOptions& Options);
+
+// The firmware update's warning for Modules modules, asked on a terminal; --yes answers it.
+// Says why and returns false when the update is not to start.
+bool ConfirmFirmwareUpdate(const TCliOptions& Options, size_t Modules);
 
 }  // namespace vdx::cli

@@ -1,19 +1,17 @@
 #include "cli/PortGroup.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "base/TextUtil.h"
+#include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/FileSteps.h"
 #include "cli/Json.h"
@@ -139,26 +137,8 @@ int Prepare(TCliOptions& Options, size_t Modules, TGroup& G) {
       PrintError(WithFileName(Check.Message(), Options.Args[0]));
       return exFileFailed;
     }
-    if (!Options.Yes) {
-      if (!isatty(STDIN_FILENO)) {
-        PrintError("a firmware update needs --yes when no terminal can be asked; nothing was sent");
-        return exUsage;
-      }
-      std::fprintf(stderr,
-                   "Attention! You will start firmware update!!!\n"
-                   "%zu modules are updated at once.\n"
-                   "Are you really sure that you want to continue? [y/N] ",
-                   Modules);
-      std::fflush(stderr);
-      std::string Answer;
-      std::getline(std::cin, Answer);
-      Answer = UpperCase(TrimControl(Answer));
-      if (Answer != "Y" && Answer != "YES") {
-        PrintError("firmware update cancelled; nothing was sent");
-        return exUsage;
-      }
-      Options.Yes = true;
-    }
+    if (!ConfirmFirmwareUpdate(Options, Modules)) return exUsage;
+    Options.Yes = true;
   }
   return exDone;
 }

@@ -32,25 +32,6 @@ constexpr char SessionEndKey = 0x1D;  // Ctrl-]
 // quiet this long.
 constexpr int QuietEndMs = 500;
 
-// The update's warning, asked on a terminal; --yes answers it.
-bool ConfirmUpdate(const TCliOptions& Options) {
-  if (Options.Yes) return true;
-  if (!isatty(STDIN_FILENO)) {
-    PrintError("a firmware update needs --yes when no terminal can be asked; nothing was sent");
-    return false;
-  }
-  std::fprintf(Err(),
-               "Attention! You will start firmware update!!!\n"
-               "Are you really sure that you want to continue? [y/N] ");
-  std::fflush(Err());
-  std::string Answer;
-  std::getline(std::cin, Answer);
-  Answer = UpperCase(TrimControl(Answer));
-  if (Answer == "Y" || Answer == "YES") return true;
-  PrintError("firmware update cancelled; nothing was sent");
-  return false;
-}
-
 // A note from the core (the backup's file, say); it may name a file in the settings folder.
 void Note(const std::string& Text) { PrintLine(Err(), WithFileName(Text, AppDataFolder())); }
 
@@ -171,6 +152,24 @@ class TRawInputScope {
 
 }  // namespace
 
+bool ConfirmFirmwareUpdate(const TCliOptions& Options, size_t Modules) {
+  if (Options.Yes) return true;
+  if (!isatty(STDIN_FILENO)) {
+    PrintError("a firmware update needs --yes when no terminal can be asked; nothing was sent");
+    return false;
+  }
+  std::fprintf(Err(), "Attention! You will start firmware update!!!\n");
+  if (Modules > 1) std::fprintf(Err(), "%zu modules are updated at once.\n", Modules);
+  std::fprintf(Err(), "Are you really sure that you want to continue? [y/N] ");
+  std::fflush(Err());
+  std::string Answer;
+  std::getline(std::cin, Answer);
+  Answer = UpperCase(TrimControl(Answer));
+  if (Answer == "Y" || Answer == "YES") return true;
+  PrintError("firmware update cancelled; nothing was sent");
+  return false;
+}
+
 int RunFirmware(const TCliOptions& Options) {
   if (Options.Args.size() != 1) {
     PrintError("usage: vdxctl firmware FILE [--yes] [--restore] [--no-backup]");
@@ -195,7 +194,7 @@ int RunFirmware(const TCliOptions& Options) {
     PrintError(WithFileName(Update.FileError(), Options.Args[0]));
     return exFileFailed;
   }
-  if (!ConfirmUpdate(Options)) return exUsage;
+  if (!ConfirmFirmwareUpdate(Options, 1)) return exUsage;
   if (int Code = S.OpenLink(); Code != exDone) return Code;
 
   TUpdateSignalsScope Signals;
