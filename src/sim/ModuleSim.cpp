@@ -57,6 +57,8 @@ void SetSerialNumber(std::string& IdText, const std::string& Digits) {
   IdText.replace(Start, End - Start, Digits);
 }
 
+// Paced bytes due within this time of each other leave together.
+constexpr int64_t PacingSliceNs = 1000000;
 constexpr size_t MaxTurnarounds = 1000000;
 constexpr size_t MaxRecordedLine = 65536;  // a line without CR is not kept beyond this
 constexpr size_t MaxDataBlock = 65536;     // the longest block "DOWNLOAD" takes
@@ -132,6 +134,16 @@ struct TModuleSim::TImpl {
     int LineRate;
   };
   std::deque<THeardByte> Heard;
+  // Paced module bytes with the time each is due on the line, not yet written; held while
+  // HoldPaced.
+  struct TPacedByte {
+    char C;
+    int64_t DeadlineNs;
+  };
+  std::vector<TPacedByte> PacedOut;
+  bool HoldPaced = false;
+  // Writes PacedOut, each byte not before its time.
+  void FlushPaced();
 };
 
 void TModuleSim::TImpl::Serve() {
@@ -158,6 +170,8 @@ void TModuleSim::TImpl::Serve() {
       Heard.pop_front();
       HandleByte(B.C, B.SeenNs, B.LineRate);
     }
+    HoldPaced = false;
+    FlushPaced();
   }
 }
 
@@ -182,9 +196,15 @@ void TModuleSim::TImpl::HandleByte(char C, int64_t SeenNs, int LineRate) {
   }
   if (Options.Paced) {
     // A full-duplex line carries both ways at once: the echo of a byte goes out while the
-    // next one comes in, so received and sent bytes keep schedules of their own.
+    // next one comes in, so received and sent bytes keep schedules of their own. While more
+    // bytes of a command are on hand, their echoes wait with their deadlines and go out
+    // together (on a two-wire line the line's copies keep every byte in its turn).
     RxDeadlineNs = std::max(RxDeadlineNs, ReceivedNs) + ByteTimeNs(Rate);
-    SleepUntilNs(RxDeadlineNs);
+    HoldPaced = !Heard.empty() && !Options.HalfDuplex && !Boot->Active();
+    if (!HoldPaced) {
+      FlushPaced();
+      SleepUntilNs(RxDeadlineNs);
+    }
     TxDeadlineNs = std::max(TxDeadlineNs, RxDeadlineNs);
   }
   // On a two-wire line the sender hears its own byte, whatever the module does with it.
@@ -216,6 +236,8 @@ void TModuleSim::TImpl::HandleByte(char C, int64_t SeenNs, int LineRate) {
     Echo = Noise.BeforeEcho(F, Framer.Prompt(), Framer.LineEnd());
   Send(Echo + Step.Echo, true, ByteTimeNs(Rate));
   if (!Step.LineDone) return;
+  HoldPaced = false;
+  FlushPaced();
   bool DropHere;
   {
     std::lock_guard Lock(Mutex);
@@ -298,17 +320,46 @@ void TModuleSim::TImpl::Send(const std::string& Bytes, bool FromModule, int64_t 
     Line.Write(Bytes.data(), Bytes.size(), WriteTimeout);
     return;
   }
+  if (!Slow) {
+    // Absolute deadlines: each byte leaves one byte time after the previous one ended.
+    for (const char C : Bytes) {
+      TxDeadlineNs += ByteNs;
+      PacedOut.push_back({C, TxDeadlineNs});
+    }
+    if (!HoldPaced) FlushPaced();
+    return;
+  }
+  FlushPaced();
   for (const char C : Bytes) {
-    if (Slow && !SleepMs(SlowDelayMs.load())) return;
-    if (Slow) Listen();
+    if (!SleepMs(SlowDelayMs.load())) return;
+    Listen();
     if (Paced) {
-      // Absolute deadlines: each byte leaves one byte time after the previous one ended.
       TxDeadlineNs += ByteNs;
       SleepUntilNs(TxDeadlineNs);
     }
     LastWriteNs = MonotonicNs();
     if (!Line.Write(&C, 1, WriteTimeout)) return;
   }
+}
+
+void TModuleSim::TImpl::FlushPaced() {
+  constexpr auto WriteTimeout = std::chrono::milliseconds(1000);
+  // The bytes due within one pacing slice go out together at the last one's deadline, as a
+  // USB converter hands them on: none arrives early, and many modules on one machine cost
+  // little.
+  std::string Slice;
+  for (size_t At = 0; At < PacedOut.size();) {
+    size_t End = At;
+    Slice.clear();
+    while (End < PacedOut.size() &&
+           PacedOut[End].DeadlineNs <= PacedOut[At].DeadlineNs + PacingSliceNs)
+      Slice += PacedOut[End++].C;
+    SleepUntilNs(PacedOut[End - 1].DeadlineNs);
+    LastWriteNs = MonotonicNs();
+    if (!Line.Write(Slice.data(), Slice.size(), WriteTimeout)) break;
+    At = End;
+  }
+  PacedOut.clear();
 }
 
 bool TModuleSim::TImpl::SleepMs(int Ms) {
