@@ -79,9 +79,15 @@ TEST_F(PortGroupTest, IdentifyRunsOnEveryModuleWithWholePrefixedLines) {
 // drops its line halfway fail, the other two take every value.
 TEST_F(PortGroupTest, ExportOfAllIntoOneFileThenImportPastFailingModules) {
   for (size_t I = 0; I < 4; ++I) Modules[I]->SetParameterValue("RA", std::to_string(111 * (I + 1)));
+  // The file holds the first module already: without --yes it is kept, the others are added.
   const std::string File = (FDir / "line7.vdx").string();
+  ASSERT_EQ(Run(At9600(*Modules[0]) + "export " + File).Exit, 0);
   const TRun Export = Run(Ports() + "export " + File);
-  ASSERT_EQ(Export.Exit, 0) << Export.Err;
+  EXPECT_EQ(Export.Exit, 3) << Export.Err;
+  EXPECT_NE(Export.Err.find(Path(0) + ": vdxctl: " + File + " already holds module " + Id(0) +
+                            "; use --yes to overwrite\n"),
+            std::string::npos)
+      << Export.Err;
   std::vector<std::string> Ids;
   TVDXCmdDOM(nullptr).GetModuleIds(File, &Ids);
   EXPECT_EQ(Ids, (std::vector<std::string>{Id(0), Id(1), Id(2), Id(3)}));
