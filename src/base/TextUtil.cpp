@@ -104,11 +104,12 @@ std::string Latin1ToUtf8(const std::string& S) {
 }
 
 std::string FileNamePart(const std::string& S) {
-  std::string Part = S;
+  std::string Part = S.empty() ? "_" : S;
   for (char& C : Part) {
     const auto U = static_cast<unsigned char>(C);
     if (U >= 0x80 || !(std::isalnum(U) || C == '.' || C == '-' || C == '_')) C = '_';
   }
+  if (Part[0] == '.') Part[0] = '_';
   return Part;
 }
 

@@ -26,7 +26,8 @@ std::vector<std::string> SplitLines(const std::string& S);
 std::string JoinTexts(const std::vector<std::string>& Parts, const std::string& Separator);
 
 // S as part of a file name: every character but ASCII letters, digits, '.', '-' and '_'
-// becomes '_'.
+// becomes '_', and so does a leading '.'; empty S becomes "_". The part names no folder, no
+// hidden file and never "." or "..".
 std::string FileNamePart(const std::string& S);
 
 // Module texts are ISO-8859-1; terminals and JSON want UTF-8.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/IntegerText.h"
+#include "base/TextUtil.h"
 
 namespace vdx::cli {
 
@@ -130,7 +131,7 @@ std::string ParsePortList(const std::string& List, TCliOptions& O) {
   size_t Start = 0;
   for (size_t End; Start <= List.size(); Start = End + 1) {
     End = std::min(List.find(',', Start), List.size());
-    const std::string Name = List.substr(Start, End - Start);
+    const std::string Name = TrimControl(List.substr(Start, End - Start));
     if (Name.empty())
       return "--ports needs a comma list of port names or 'all', not '" + List + "'";
     O.Ports.push_back(Name);
@@ -253,7 +254,7 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
   if (O.Command.empty()) return "no command given";
   O.PortGroup |= O.Ports.size() > 1;
   if (!O.PortGroup && !O.Ports.empty()) O.Port = O.Ports.front();
-  if (O.Demo && !O.Ports.empty()) return "--demo and --port exclude each other";
+  if (O.Demo && !O.Ports.empty()) return "--demo excludes --port and --ports";
   if (O.HalfDuplex && O.SwitchTo) return "--switch-to needs a full-duplex line";
   if (O.FixedBaud && O.SwitchTo) return "--switch-to needs --baud auto";
   return CheckFileOptions(O);

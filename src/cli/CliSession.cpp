@@ -104,7 +104,6 @@ int TCliSession::OpenLink() {
     return exLinkFailed;
   }
   FPortName = Port;
-  FComName = ComName;
   return exDone;
 }
 

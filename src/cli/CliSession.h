@@ -35,8 +35,8 @@ class TCliSession : private IParameterView {
   int IdentifyConnected();
 
   TVDXModCommProt& Prot() { return FProt; }
-  // The COM name of the port OpenLink opened.
-  const std::string& ComName() const { return FComName; }
+  // The port OpenLink opened, as given (or the virtual module's device).
+  const std::string& PortName() const { return FPortName; }
   // The access code the module gave at identification (0xFFFF when it gave none).
   uint16_t AccessCode() const { return FAccessCode; }
 
@@ -54,7 +54,6 @@ class TCliSession : private IParameterView {
   TVDXModCommProt FProt;
   uint16_t FAccessCode = 0;
   std::string FPortName;  // the port as given, or the virtual module's device
-  std::string FComName;
   // What the readout fallback of the last identify found, when it ran.
   std::optional<TReadoutFallback> FFallback;
 };

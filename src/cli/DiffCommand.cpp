@@ -8,6 +8,7 @@
 #include "cli/FileQuestions.h"
 #include "cli/FileSteps.h"
 #include "cli/Json.h"
+#include "cli/PortGroup.h"
 #include "cli/TextTable.h"
 #include "params/ParameterComparison.h"
 
@@ -119,7 +120,9 @@ int RunDiff(const TCliOptions& Options) {
     PrintJson(P, File, C);
   else
     PrintReadable(P, File, C);
-  return C.Equal() ? exDone : exDiffer;
+  if (C.Equal()) return exDone;
+  ReportResult("differs");
+  return exDiffer;
 }
 
 }  // namespace vdx::cli

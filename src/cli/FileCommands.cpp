@@ -17,7 +17,7 @@ namespace {
 // module refused or did not take, or a link lost on the way, make a done import a failure.
 int ReportImport(const TParameterFiles& Files, const std::string& ModuleId,
                  const TFileQuestions& Questions, const std::string& FileName, TFileKind Kind,
-                 TImportResult Result) {
+                 TImportResult Result, bool OnSeveralPorts) {
   const std::string FileError = WithFileName(Files.FileError(), FileName);
   switch (Result) {
     case irDone: {
@@ -35,7 +35,10 @@ int ReportImport(const TParameterFiles& Files, const std::string& ModuleId,
         PrintError(FileNotCompatibleText);
         // The module's data that could not be taken (held twice, say), as diff words it.
         if (!FileError.empty()) PrintError(FileError);
-        if (Questions.OtherModuleDeclined())
+        // On several ports --module would load one entry into every module: no such advice.
+        if (Questions.OtherModuleDeclined() && OnSeveralPorts)
+          PrintError(FileNameText(FileName) + " holds no data for module " + ModuleId);
+        else if (Questions.OtherModuleDeclined())
           PrintError(FileNameText(FileName) + " holds no data for module " + ModuleId +
                          "; name the module to load with --module ID:",
                      ModulesOfFile(FileName));
@@ -72,7 +75,7 @@ int RunExport(const TCliOptions& Options) {
     return Code;
   }
   if (PerModule) {
-    FileName = FillFileNameFields(FileName, P, Session.ComName());
+    FileName = FillFileNameFields(FileName, P, Session.PortName());
     if (int Code = CheckExportTarget(FileName, Kind); Code != exDone) return Code;
     std::string Refusal;
     if (!ClaimExportFile(FileName, Kind == TFileKind::Vdx ? P.ModuleId() : "", Refusal)) {
@@ -118,7 +121,7 @@ int RunImport(const TCliOptions& Options) {
     PrintError(Problem.Text, Problem.Ids);
     return exUsage;
   }
-  return ReportImport(Files, P.ModuleId(), Questions, FileName, Kind, Result);
+  return ReportImport(Files, P.ModuleId(), Questions, FileName, Kind, Result, Options.Unattended);
 }
 
 }  // namespace vdx::cli

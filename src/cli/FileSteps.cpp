@@ -54,12 +54,13 @@ bool HasFileNameFields(const std::string& FileName) {
 }
 
 std::string FillFileNameFields(const std::string& FileName, const TVDXModCommProt& Prot,
-                               const std::string& ComName) {
+                               const std::string& Port) {
   std::string Name;
   Prot.GetModuleName(Name);
   std::string Filled = ReplaceAll(FileName, "{id}", FileNamePart(Prot.ModuleId()));
   Filled = ReplaceAll(Filled, "{name}", FileNamePart(Name));
-  return ReplaceAll(Filled, "{port}", FileNamePart(ComName));
+  const std::string Device = Port.starts_with("/dev/") ? Port.substr(5) : Port;
+  return ReplaceAll(Filled, "{port}", FileNamePart(Device));
 }
 
 std::vector<std::string> ModulesOfFile(const std::string& FileName) {

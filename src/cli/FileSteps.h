@@ -29,10 +29,11 @@ bool TakeModuleFileArgument(const TCliOptions& Options, const std::string& Usage
 
 // Whether an export file name holds a field filled per module: {id}, {name} or {port}.
 bool HasFileNameFields(const std::string& FileName);
-// The file name with {id} the module's ID, {name} its type name and {port} the COM name of
-// its port, each made a safe part of a file name.
+// The file name with {id} the module's ID, {name} its type name and {port} its port as given
+// (a device path without its leading "/dev/"), each made a safe part of a file name (no
+// folder, never empty, never hidden).
 std::string FillFileNameFields(const std::string& FileName, const TVDXModCommProt& Prot,
-                               const std::string& ComName);
+                               const std::string& Port);
 
 // The modules a ".vdx" file holds, for the hint after a refusal.
 std::vector<std::string> ModulesOfFile(const std::string& FileName);

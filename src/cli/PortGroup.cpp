@@ -99,7 +99,11 @@ int ListPorts(const TCliOptions& Options, std::vector<TModuleRun>& Runs) {
   }
   std::vector<std::string> Devices;
   for (const auto& R : Runs) {
-    const std::string Device = ResolvePortName(R.Port).value_or(R.Port);
+    // A by-id link and its device are one port.
+    std::error_code Ec;
+    const std::string Named = ResolvePortName(R.Port).value_or(R.Port);
+    const std::string Canonical = std::filesystem::weakly_canonical(Named, Ec).string();
+    const std::string Device = Ec ? Named : Canonical;
     if (std::find(Devices.begin(), Devices.end(), Device) != Devices.end()) {
       PrintError("the port " + FileNameText(R.Label) + " is given twice");
       return exUsage;
@@ -114,13 +118,23 @@ int ListPorts(const TCliOptions& Options, std::vector<TModuleRun>& Runs) {
 
 // The checks made once before any module hears anything, and the one question; exDone to go on.
 int Prepare(TCliOptions& Options, size_t Modules, TGroup& G) {
+  // A file argument that does not fit is told once, before any port is opened.
+  const std::string& Command = Options.Command;
+  if (Command == "export" || Command == "import" || Command == "diff") {
+    std::string FileName;
+    TFileKind Kind;
+    if (!TakeFileArgument(Options, "usage: vdxctl " + Command + " FILE", FileName, Kind))
+      return exUsage;
+    if (Command != "export")
+      if (int Code = CheckReadable(FileName); Code != exDone) return Code;
+  }
   if (Options.Command == "export" && Options.Args.size() == 1 &&
       !HasFileNameFields(Options.Args[0])) {
     const std::string& FileName = Options.Args[0];
     if (FileKindOf(FileName) == TFileKind::Par) {
       PrintError(
           "a .par file holds one module; give each module its own file with {port}, "
-          "{id} or {name} in the name");
+          "{id} or {name} (in lower case) in the name");
       return exUsage;
     }
     if (FileKindOf(FileName) == TFileKind::Vdx) {
@@ -189,9 +203,12 @@ void PrintJson(const std::vector<TModuleRun>& Runs, int Exit, double Seconds) {
     TJsonWriter J;
     J.BeginObject().Key("port").Value(FileNameText(M.Label)).Key("id");
     M.Id.empty() ? J.Null() : J.Value(M.Id);
+    // Standard error of a module that succeeded holds notes (the backup's file, say).
     J.Key("ok").Value(M.Exit == exDone).Key("exit").Value(M.Exit).Key("error");
     const std::string Error = ErrorText(M.Errors);
-    Error.empty() ? J.Null() : J.Value(FileNameText(Error));
+    M.Exit == exDone || Error.empty() ? J.Null() : J.Value(FileNameText(Error));
+    if (M.Exit == exDone && !Error.empty())
+      J.Key("notes").StringArray(SplitLines(FileNameText(Error)));
     J.Key("seconds").Raw(SecondsText(M.Seconds)).Key("result").Value(ResultText(M));
     // The command's own object as it printed it; other output as its lines.
     std::string Own = M.Captured;
@@ -225,7 +242,10 @@ bool RunsOnPorts(const std::string& Command) {
 
 int RunOnPorts(const TCliOptions& Given, TCommandRun Run) {
   if (!RunsOnPorts(Given.Command)) {
-    PrintError(Given.Command + " works on one port; give one --port");
+    PrintError(
+        "several ports are for identify, get, set, save, default, loadback, export, "
+        "import, diff and firmware, not for " +
+        Given.Command);
     return exUsage;
   }
   std::vector<TModuleRun> Runs;
@@ -289,7 +309,8 @@ int SaveInJointExport(TVDXModCommProt& Prot, std::string& Refusal) {
 bool ClaimExportFile(const std::string& FileName, const std::string& Id, std::string& Refusal) {
   if (!Current || !Group) return true;
   std::error_code Ec;
-  const std::string Path = std::filesystem::weakly_canonical(FileName, Ec).string();
+  const std::string Path =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(FileName), Ec).string();
   std::lock_guard Lock(Group->Mutex);
   const auto [It, New] =
       Group->Claims.emplace(std::make_pair(Ec ? FileName : Path, UpperCase(Id)), Current->Label);

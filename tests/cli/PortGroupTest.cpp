@@ -135,6 +135,17 @@ TEST_F(PortGroupTest, ExportToAFileOfEachModuleAndRefusalsOfTheSameModuleTwice) 
     }
   EXPECT_EQ(Files, 4u);
 
+  // One name for all: the first module to get there writes the file, the others fail (1).
+  const TRun Same = Run(Ports() + "export " + (FDir / "{name}.par").string());
+  EXPECT_EQ(Same.Exit, 1) << Same.Err;
+  const auto Count = [](const std::string& Text, const std::string& Part) {
+    size_t N = 0;
+    for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) ++N;
+    return N;
+  };
+  EXPECT_EQ(Count(Same.Out, ": Data saved in "), 1u) << Same.Out;
+  EXPECT_EQ(Count(Same.Err, "KV20DEMO.par is written for "), 3u) << Same.Err;
+
   // Two modules with one ID: one file cannot hold both, the second fails (1) and the first is
   // saved; with {port} in the name each has a file of its own.
   auto Twin = AnotherModule();
@@ -177,12 +188,17 @@ TEST_F(PortGroupTest, RefusalsBeforeAnythingIsSent) {
     int Exit;
     std::string Err;
   } Cases[] = {
-      {"monitor", 2, "vdxctl: monitor works on one port; give one --port\n"},
+      {"monitor", 2,
+       "vdxctl: several ports are for identify, get, set, save, default, loadback, "
+       "export, import, diff and firmware, not for monitor\n"},
       {"export " + (FDir / "one.par").string(), 2, "vdxctl: a .par file holds one module"},
       {"firmware " + TestDataDir() + "/KV20FW.s19", 2, "needs --yes when no terminal"},
       {"firmware " + (FDir / "none.s19").string() + " --yes", 3, "none.s19"},
       {"--port " + Path(0) + " identify", 2, "is given twice"},
+      {"--port " + (FDir / "link").string() + " identify", 2, "is given twice"},
+      {"--ports ' ' identify", 2, "--ports needs a comma list of port names"},
   };
+  fs::create_symlink(Path(0), FDir / "link");
   for (const auto& C : Cases) {
     const TRun R = Run(Ports() + C.Args);
     EXPECT_EQ(R.Exit, C.Exit) << C.Args << "\n" << R.Err;

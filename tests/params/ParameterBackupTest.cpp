@@ -33,7 +33,7 @@ TEST(ParameterBackup, FileNamesCarryTheModuleNameDateAndTime) {
   } Cases[] = {
       {"KV20DEMO", "KV20DEMO-20261211-070509.vdx"},
       {"KV20 A/B\\x", "KV20_A_B_x-20261211-070509.vdx"},
-      {"../up", ".._up-20261211-070509.vdx"},
+      {"../up", "_._up-20261211-070509.vdx"},
       {"M\xE4x", "M_x-20261211-070509.vdx"},
       {"", "module-20261211-070509.vdx"},
   };
