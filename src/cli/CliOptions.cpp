@@ -30,7 +30,7 @@ const char* const UsageText =
     "  export FILE       store the module's parameters in FILE: a command list file (.vdx,\n"
     "                    asks before replacing the module's data in it) or a legacy\n"
     "                    parameter file (.par); {id}, {name} and {port} in FILE become\n"
-    "                    the module's ID, its type name and its port's COM name. On\n"
+    "                    the module's ID, its type name and its port as given. On\n"
     "                    several ports a .vdx FILE without them gets every module,\n"
     "                    written once\n"
     "  import FILE       write the parameters of a .vdx or .par file into the module\n"

@@ -117,10 +117,13 @@ TModuleOutput::TModuleOutput(const std::string& Label, size_t Index, std::string
   Current = this;
 }
 
-TModuleOutput::~TModuleOutput() {
-  Current = FPrevious;
+TModuleOutput::~TModuleOutput() { Finish(); }
+
+void TModuleOutput::Finish() {
+  if (Current == this) Current = FPrevious;
   if (FOut) std::fclose(FOut);
   if (FErr) std::fclose(FErr);
+  FOut = FErr = nullptr;
 }
 
 std::FILE* Out() { return Current && Current->FOut ? Current->FOut : stdout; }

@@ -32,6 +32,8 @@ class TModuleOutput {
   TModuleOutput(const TModuleOutput&) = delete;
   TModuleOutput& operator=(const TModuleOutput&) = delete;
 
+  // Ends the module's output: its last lines are written and collected.
+  void Finish();
   const std::string& Errors() const { return FErrors; }
 
  private:

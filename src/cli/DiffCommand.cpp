@@ -97,7 +97,9 @@ int RunDiff(const TCliOptions& Options) {
     return exUsage;
   }
   TCompareFile File;
-  const TCompareFile::TLoadResult Result = File.Load(P, FileName);
+  // On several ports --module names the entry every module is compared with.
+  const std::string Entry = Options.Unattended && Options.Module ? *Options.Module : "";
+  const TCompareFile::TLoadResult Result = File.Load(P, FileName, Entry);
   if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {
     PrintError(Problem.Text, Problem.Ids);
     return exUsage;
@@ -107,7 +109,7 @@ int RunDiff(const TCliOptions& Options) {
     case TCompareFile::lrDone:
       break;
     case TCompareFile::lrNotInFile:
-      if (Questions.OtherModuleDeclined())
+      if (Questions.OtherModuleDeclined() && !Options.Unattended)
         PrintError("name the file's module to compare with --module ID:", ModulesOfFile(FileName));
       return exLinkFailed;
     case TCompareFile::lrNotUsable:

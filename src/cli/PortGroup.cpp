@@ -1,12 +1,14 @@
 #include "cli/PortGroup.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "cli/Json.h"
 #include "cli/TextOutput.h"
 #include "cli/TextTable.h"
+#include "cli/UpdateSignals.h"
 #include "comm/SRecordImage.h"
 #include "comm/SerialPortList.h"
 #include "params/ParameterFiles.h"
@@ -71,10 +74,9 @@ void ArriveLocked(TGroup& G) {
   if (++G.Arrived < G.Expected) return;
   std::vector<TJointExportEntry> Entries;
   for (const auto& Handed : G.Handed) Entries.push_back({Handed.second});
-  if (ExportVdxModules(G.JointFile, Entries, G.Replace, G.FileError)) {
-    size_t I = 0;
-    for (const auto& Handed : G.Handed) G.Saved[Handed.first] = Entries[I++];
-  }
+  ExportVdxModules(G.JointFile, Entries, G.Replace, G.FileError);
+  size_t I = 0;
+  for (const auto& Handed : G.Handed) G.Saved[Handed.first] = Entries[I++];
   G.Written = true;
   G.WrittenSignal.notify_all();
 }
@@ -123,8 +125,14 @@ int Prepare(TCliOptions& Options, size_t Modules, TGroup& G) {
   if (Command == "export" || Command == "import" || Command == "diff") {
     std::string FileName;
     TFileKind Kind;
-    if (!TakeFileArgument(Options, "usage: vdxctl " + Command + " FILE", FileName, Kind))
+    const std::string Usage = "usage: vdxctl " + Command + " FILE";
+    if (Command == "export" ? !TakeFileArgument(Options, Usage, FileName, Kind)
+                            : !TakeModuleFileArgument(Options, Usage, FileName, Kind))
       return exUsage;
+    if (Kind == TFileKind::Vdx && Options.Force) {
+      PrintError("--force applies to .par files");
+      return exUsage;
+    }
     if (Command != "export")
       if (int Code = CheckReadable(FileName); Code != exDone) return Code;
   }
@@ -166,14 +174,20 @@ void RunModule(const TCliOptions& Options, TCommandRun Run, TModuleRun& M) {
   Mine.Ports.clear();
   Mine.PortGroup = false;
   Mine.Unattended = true;
-  M.Exit = Run(Mine);
+  try {
+    M.Exit = Run(Mine);
+  } catch (const std::exception& E) {
+    // One module's fault must not end the others' run (a firmware transfer, say).
+    PrintError(std::string("stopped: ") + E.what());
+    M.Exit = exLinkFailed;
+  }
+  // A module that did not hand its data to a joint export still counts as arrived.
   if (Group->Joint && !M.InJointExport) {
     std::lock_guard Lock(Group->Mutex);
     ArriveLocked(*Group);
   }
-  ShowStep(M.Exit == exDone ? "done" : "failed");
-  std::fflush(Out());
-  std::fflush(Err());
+  ShowStep(M.Exit == exDone ? "done" : M.Result.empty() ? "failed" : M.Result);
+  Output.Finish();
   M.Errors = Output.Errors();
   M.Seconds = SecondsSince(Start);
   Current = nullptr;
@@ -184,10 +198,11 @@ std::string ResultText(const TModuleRun& M) {
   return M.Exit == exDone ? "done" : "failed (exit code " + std::to_string(M.Exit) + ")";
 }
 
+// With a decimal point whatever the locale: JSON takes no other.
 std::string SecondsText(double Seconds) {
   char Buf[32];
-  std::snprintf(Buf, sizeof Buf, "%.2f", Seconds);
-  return Buf;
+  const auto End = std::to_chars(Buf, Buf + sizeof Buf, Seconds, std::chars_format::fixed, 2).ptr;
+  return std::string(Buf, End);
 }
 
 // The error lines without the program's name before each.
@@ -257,6 +272,9 @@ int RunOnPorts(const TCliOptions& Given, TCommandRun Run) {
   const TClock::time_point Start = TClock::now();
   Group = &G;
   {
+    // A signal during the updates counts for every module not yet in its bootloader.
+    std::optional<TUpdateSignalsScope> Signals;
+    if (Options.Command == "firmware") Signals.emplace();
     std::vector<std::string> Labels;
     for (const auto& M : Runs) Labels.push_back(M.Label);
     TProgressDisplay Display(Labels);
@@ -297,11 +315,12 @@ int SaveInJointExport(TVDXModCommProt& Prot, std::string& Refusal) {
   G.Handed[Current->Index] = &Prot;
   ArriveLocked(G);
   G.WrittenSignal.wait(Lock, [&G] { return G.Written; });
-  if (!G.FileError.empty()) {
+  // The module's own refusal first; the file's error concerns the modules it was to take.
+  const TJointExportEntry& E = G.Saved[Current->Index];
+  if (E.Kind == jrNone && !E.Saved) {
     Refusal = G.FileError;
     return exFileFailed;
   }
-  const TJointExportEntry& E = G.Saved[Current->Index];
   Refusal = E.Refusal + (E.Kind == jrInFile ? "; use --yes to overwrite" : "");
   return E.Saved ? exDone : E.Kind == jrInFile ? exFileFailed : exLinkFailed;
 }
@@ -309,8 +328,8 @@ int SaveInJointExport(TVDXModCommProt& Prot, std::string& Refusal) {
 bool ClaimExportFile(const std::string& FileName, const std::string& Id, std::string& Refusal) {
   if (!Current || !Group) return true;
   std::error_code Ec;
-  const std::string Path =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(FileName), Ec).string();
+  const std::filesystem::path Absolute = std::filesystem::absolute(FileName, Ec);
+  const std::string Path = Ec ? "" : std::filesystem::weakly_canonical(Absolute, Ec).string();
   std::lock_guard Lock(Group->Mutex);
   const auto [It, New] =
       Group->Claims.emplace(std::make_pair(Ec ? FileName : Path, UpperCase(Id)), Current->Label);

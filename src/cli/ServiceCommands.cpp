@@ -4,14 +4,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <iterator>
-#include <mutex>
 #include <string>
 
 #include "base/AppDataFolder.h"
@@ -21,6 +17,7 @@
 #include "cli/Console.h"
 #include "cli/FileQuestions.h"
 #include "cli/PortGroup.h"
+#include "cli/UpdateSignals.h"
 #include "service/FirmwareUpdate.h"
 
 namespace vdx::cli {
@@ -70,62 +67,6 @@ class TStdoutTerminal : public ITerminalView {
     std::fwrite(Text.data(), 1, Text.size(), Out());
     std::fflush(Out());
   }
-};
-
-// Ctrl-C, SIGTERM and a closed terminal (SIGHUP) break a firmware update off only before the
-// bootloader is entered, with nothing sent to it. Later they would leave the module in its
-// bootloader: they do not break it off, and the user is told once instead.
-// On several ports every module's update has a scope; the first installs the handling, the
-// last puts the previous one back, and a signal counts for the modules not yet in their
-// bootloader.
-class TUpdateSignalsScope {
- public:
-  TUpdateSignalsScope() {
-    std::lock_guard Lock(FScopesMutex);
-    if (FScopes++ > 0) return;
-    FState = Before;
-    struct sigaction A {};
-    A.sa_handler = OnSignal;
-    A.sa_flags = SA_RESTART;
-    sigemptyset(&A.sa_mask);
-    for (size_t I = 0; I < std::size(kSignals); ++I) sigaction(kSignals[I], &A, &FOld[I]);
-  }
-  ~TUpdateSignalsScope() {
-    std::lock_guard Lock(FScopesMutex);
-    if (--FScopes > 0) return;
-    for (size_t I = 0; I < std::size(kSignals); ++I) sigaction(kSignals[I], &FOld[I], nullptr);
-  }
-  TUpdateSignalsScope(const TUpdateSignalsScope&) = delete;
-  TUpdateSignalsScope& operator=(const TUpdateSignalsScope&) = delete;
-
-  // Just before the bootloader is entered: true when a signal came before; otherwise signals
-  // no longer break the update off.
-  static bool BreakOff() {
-    int Expected = Before;
-    return !FState.compare_exchange_strong(Expected, Entered) && Expected != Entered;
-  }
-  // The signal that broke the update off; 0 when none did.
-  static int Signal() { return FState > 0 ? FState.load() : 0; }
-
- private:
-  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  // Before: no signal yet; Entered: the bootloader is being entered; else the signal's number.
-  static constexpr int Before = 0, Entered = -1;
-  static inline std::atomic<int> FState{Before};
-  static void OnSignal(int Number) {
-    int Expected = Before;
-    if (FState.compare_exchange_strong(Expected, Number) || Expected != Entered) return;
-    static const char Text[] =
-        "vdxctl: the firmware update is not broken off; it ends by itself when the transfer is "
-        "done\n";
-    static volatile sig_atomic_t Told = 0;
-    if (Told) return;
-    Told = 1;
-    [[maybe_unused]] const ssize_t Ignored = write(STDERR_FILENO, Text, sizeof Text - 1);
-  }
-  static inline std::mutex FScopesMutex;
-  static inline int FScopes = 0;
-  static inline struct sigaction FOld[std::size(kSignals)]{};
 };
 
 // Raw keys on a terminal for the scope of a session: no line editing, no local echo, no
@@ -220,6 +161,7 @@ int RunFirmware(const TCliOptions& Options) {
   if (!Options.Restore) return exDone;
   TFileQuestions Questions(S.Prot(), Options);
   if (!Update.Restore()) {
+    ReportResult("runs the new firmware; parameters not restored");
     PrintError(WithFileName(Update.RestoreText(), AppDataFolder()));
     return exLinkFailed;
   }

@@ -23,7 +23,8 @@ bool ReadLines(const std::string& FileName, std::vector<std::string>& Lines, std
 
 }  // namespace
 
-TCompareFile::TLoadResult TCompareFile::Load(TVDXModCommProt& Prot, const std::string& FileName) {
+TCompareFile::TLoadResult TCompareFile::Load(TVDXModCommProt& Prot, const std::string& FileName,
+                                             const std::string& EntryId) {
   FFileName = FileName;
   FModuleId.clear();
   FFileError.clear();
@@ -32,13 +33,13 @@ TCompareFile::TLoadResult TCompareFile::Load(TVDXModCommProt& Prot, const std::s
     FFileError = NoModuleText;
     return lrNoModule;
   }
-  if (EndsWith(FileName, ".vdx")) return LoadVdx(Prot);
+  if (EndsWith(FileName, ".vdx")) return LoadVdx(Prot, EntryId);
   if (EndsWith(FileName, ".par")) return LoadPar(Prot);
   FFileError = FileName + " is neither a .vdx nor a .par file";
   return lrNotUsable;
 }
 
-TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
+TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot, const std::string& EntryId) {
   TVDXCmdDOM Dom(&FSet.CmdList, &FSet.ProcessData, &FSet.StatusInfo, &FSet.RemoteCtrlList);
   std::vector<std::string> Ids;
   if (!Dom.GetModuleIds(FFileName, &Ids)) {
@@ -46,11 +47,12 @@ TCompareFile::TLoadResult TCompareFile::LoadVdx(TVDXModCommProt& Prot) {
         Dom.FileError().empty() ? FFileName + " is not a command list file" : Dom.FileError();
     return lrNotUsable;
   }
+  const std::string& Wanted = EntryId.empty() ? Prot.ModuleId() : EntryId;
   int Index = -1;
   for (size_t I = 0; I < Ids.size() && Index < 0; ++I)
-    if (SameTextNoCase(Ids[I], Prot.ModuleId())) Index = static_cast<int>(I);
+    if (SameTextNoCase(Ids[I], Wanted)) Index = static_cast<int>(I);
   bool Asked = false;
-  if (Index < 0 && Prot.OnInfoMsg && Prot.OnModIdSelRequest) {
+  if (Index < 0 && EntryId.empty() && Prot.OnInfoMsg && Prot.OnModIdSelRequest) {
     int Answer = 0;
     Prot.OnInfoMsg(Prot, cpmkImpFktNoValidModulId, Answer);
     Asked = Answer == 1;

@@ -95,7 +95,10 @@ class TCompareFile {
   // component's OnInfoMsg and OnModIdSelRequest as the import chooses it. ".par": the file must
   // be written for the module's type; its lines are read as the import reads them. Any other
   // extension is not usable. FileError() tells why in words.
-  TLoadResult Load(TVDXModCommProt& Prot, const std::string& FileName);
+  // EntryId, when given, names the ".vdx" file's module to compare with instead of the
+  // identified module's own (letter case aside); nothing is asked then.
+  TLoadResult Load(TVDXModCommProt& Prot, const std::string& FileName,
+                   const std::string& EntryId = {});
 
   const std::string& FileName() const { return FFileName; }
   // The module ID the file's data belong to (a ".par" file: its identification line).
@@ -104,7 +107,7 @@ class TCompareFile {
   const std::string& FileError() const { return FFileError; }
 
  private:
-  TLoadResult LoadVdx(TVDXModCommProt& Prot);
+  TLoadResult LoadVdx(TVDXModCommProt& Prot, const std::string& EntryId);
   TLoadResult LoadPar(TVDXModCommProt& Prot);
 
   std::string FFileName;

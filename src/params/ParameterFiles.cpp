@@ -197,7 +197,6 @@ bool ExportVdxModules(const std::string& FileName, std::vector<TJointExportEntry
   };
   std::vector<std::string> Ids;
   for (TJointExportEntry& E : Entries) {
-    E.Saved = false;
     TParameterFiles Files(*E.Prot);
     const std::string Id = E.Prot->ModuleId();
     if (!Files.DataComplete())

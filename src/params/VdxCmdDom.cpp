@@ -202,9 +202,13 @@ bool TVDXCmdDOM::ApplyModuleValues(const std::string& FileName, const std::strin
   return true;
 }
 
+namespace {
+const char* const FourListsNeededText = "a module needs all four command lists to be saved";
+}  // namespace
+
 bool TVDXCmdDOM::FillModule(xmlNodePtr Modul, const std::string& Id) {
   if (!FCmdList || !FProcessData || !FStatusInfo || !FRemoteCtrlList) {
-    FFileError = "a module needs all four command lists to be saved";
+    FFileError = FourListsNeededText;
     return false;
   }
   xml::RemoveChildren(Modul);
@@ -225,6 +229,10 @@ bool TVDXCmdDOM::FillModule(xmlNodePtr Modul, const std::string& Id) {
 
 bool TVDXCmdDOM::SaveModule(const std::string& FileName, const std::string& Id) {
   FFileError.clear();
+  if (!FCmdList || !FProcessData || !FStatusInfo || !FRemoteCtrlList) {
+    FFileError = FourListsNeededText;
+    return false;
+  }
   return SaveInto(FileName, Id, [&](xmlNodePtr Modul) { return FillModule(Modul, Id); });
 }
 

@@ -85,7 +85,8 @@ struct TModuleSim::TImpl {
   bool Listen();
   // SeenNs: when the byte was found on the line; LineRate: the line's rate then.
   void HandleByte(char C, int64_t SeenNs, int LineRate);
-  void Record(char C);  // a byte heard, into the received command lines
+  // A byte heard at At, into the received command lines.
+  void Record(char C, std::chrono::steady_clock::time_point At);
   // A byte heard by the bootloader (or the application's question after it).
   void BootloaderByte(char C, int Rate);
   // Puts bytes on the line; module bytes are slowed by the Slow fault and, when paced, spaced
@@ -212,7 +213,11 @@ void TModuleSim::TImpl::HandleByte(char C, int64_t SeenNs, int LineRate) {
   // At another rate than its own the module hears garbage and keeps quiet.
   const TSimFault F = Fault.load();
   if (LineRate != (F == TSimFault::WrongBaud ? WrongBaudRate(Rate) : Rate)) return;
-  Record(C);
+  // Paced, a byte has passed the wire at its deadline, also when handled before (its echo
+  // waits for it).
+  Record(C, Options.Paced
+                ? std::chrono::steady_clock::time_point(std::chrono::nanoseconds(RxDeadlineNs))
+                : std::chrono::steady_clock::now());
 
   if (Boot->Active()) {
     if (F != TSimFault::Silence && F != TSimFault::SilentBootloader) BootloaderByte(C, Rate);
@@ -293,8 +298,7 @@ void TModuleSim::TImpl::BootloaderByte(char C, int Rate) {
   Send(Step.Later, true, ByteTimeNs(Rate));
 }
 
-void TModuleSim::TImpl::Record(char C) {
-  const auto Now = std::chrono::steady_clock::now();
+void TModuleSim::TImpl::Record(char C, std::chrono::steady_clock::time_point Now) {
   std::lock_guard Lock(Mutex);
   if (Receiving.Text.empty()) Receiving.FirstByte = Now;
   if (Receiving.Text.size() < MaxRecordedLine || C == '\r') Receiving.Text += C;

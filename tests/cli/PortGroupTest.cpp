@@ -99,9 +99,16 @@ TEST_F(PortGroupTest, ExportOfAllIntoOneFileThenImportPastFailingModules) {
   EXPECT_EQ(R.Exit, 1) << R.Err;
   EXPECT_EQ(Modules[0]->ParameterValue("RA"), "111");
   EXPECT_EQ(Modules[1]->ParameterValue("RA"), "222");
-  // The two took every value of their own entries.
-  const TRun Diff = Run(" --baud 9600 --port " + Path(0) + " --port " + Path(1) + " diff " + File);
+  // The two took every value of their own entries; against the first one's entry the second
+  // differs.
+  const std::string Two = " --baud 9600 --port " + Path(0) + " --port " + Path(1) + " ";
+  const TRun Diff = Run(Two + "diff " + File);
   EXPECT_EQ(Diff.Exit, 0) << Diff.Out << Diff.Err;
+  const TRun Against = Run(Two + "diff " + File + " --module '" + Id(0) + "'");
+  EXPECT_EQ(Against.Exit, 4) << Against.Out << Against.Err;
+  EXPECT_EQ(Summary(Against.Out),
+            (std::map<std::string, std::string>{{Path(0), Id(0) + "  done"},
+                                                {Path(1), Id(1) + "  differs"}}));
   // One JSON object per module in the order of the ports, then the summary.
   std::istringstream Lines(R.Out);
   std::vector<std::string> Objects;
@@ -162,6 +169,14 @@ TEST_F(PortGroupTest, ExportToAFileOfEachModuleAndRefusalsOfTheSameModuleTwice) 
   EXPECT_EQ(ById.Exit, 1) << ById.Err;
   EXPECT_NE(ById.Err.find(" already\n"), std::string::npos) << ById.Err;
   EXPECT_EQ(Run(Twins + "export " + (FDir / "{port}.vdx").string()).Exit, 0);
+
+  // A module that fails before it hands its data over does not hold up the others.
+  Modules[2]->SetFault(sim::TSimFault::Silence);
+  const std::string Joint3 = (FDir / "three.vdx").string();
+  EXPECT_EQ(Run(Ports() + "export " + Joint3).Exit, 1);
+  std::vector<std::string> Ids;
+  TVDXCmdDOM(nullptr).GetModuleIds(Joint3, &Ids);
+  EXPECT_EQ(Ids, (std::vector<std::string>{Id(0), Id(1), Id(3)}));
 }
 
 TEST_F(PortGroupTest, FirmwareOnFourWhereOneBootloaderFails) {

@@ -102,12 +102,14 @@ class TSimClient {
     return false;
   }
 
- private:
+  // One byte, when it comes within TimeoutMs.
   bool ReadByte(char& C, int TimeoutMs) {
     pollfd P{FFd, POLLIN, 0};
     if (poll(&P, 1, TimeoutMs) <= 0) return false;
     return read(FFd, &C, 1) == 1;
   }
+
+ private:
 
   int FFd = -1;
 };

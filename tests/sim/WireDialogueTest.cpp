@@ -210,5 +210,27 @@ TEST(SimWire, PacedBytesTakeTenBitsEachAtTheModuleRate) {
   EXPECT_GE(Elapsed, std::chrono::microseconds(Reply.size() * 10 * 1000000 / 9600));
 }
 
+// Bytes due close together go out together, but none before its time: a command written at
+// once is echoed byte by byte, each echo one byte time after its byte has come in, and the
+// answer follows at the line rate.
+TEST(SimWire, PacedBytesNeverArriveEarly) {
+  auto Sim = StartSim(test::Options([&](TSimOptions& O) {
+    O.Paced = true;
+    O.BaudRate = 115200;
+  }));
+  TSimClient Client(Sim->SlavePath(), 115200);
+  const auto ByteTime = std::chrono::nanoseconds(10 * 1000000000LL / 115200);
+  const auto Begin = std::chrono::steady_clock::now();
+  Client.Write("ID\r");
+  std::string Reply;
+  for (char C; Client.ReadByte(C, 1000);) {
+    const auto At = std::chrono::steady_clock::now() - Begin;
+    EXPECT_GE(At, ByteTime * static_cast<long>(Reply.size() + 2)) << "byte " << Reply.size();
+    Reply += C;
+    if (C == '>') break;
+  }
+  EXPECT_EQ(Reply, "ID\r\n" + Sim->IdText() + "\r\n>");
+}
+
 }  // namespace
 }  // namespace vdx::sim
