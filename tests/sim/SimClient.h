@@ -110,7 +110,6 @@ class TSimClient {
   }
 
  private:
-
   int FFd = -1;
 };
 
