@@ -143,6 +143,7 @@ int RunFirmware(const TCliOptions& Options) {
     if (Update.Where() == mwBootloader) ReportResult("waits in its bootloader");
     if (Update.Where() == mwUnknown) ReportResult("failed, state unknown");
     if (Update.StartResult() == srBrokenOff) {
+      ReportResult("broken off, runs its application");
       PrintError(Update.Failure());
       return exBrokenOff + TUpdateSignalsScope::Signal();
     }
