@@ -3,8 +3,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <mutex>
 #include <vector>
+
+#include "base/TextUtil.h"
 
 namespace vdx::cli {
 
@@ -130,6 +133,15 @@ std::FILE* Out() { return Current && Current->FOut ? Current->FOut : stdout; }
 std::FILE* Err() { return Current && Current->FErr ? Current->FErr : stderr; }
 
 bool InPortGroup() { return Current != nullptr; }
+
+bool AskYes(const std::string& Question) {
+  std::fprintf(Err(), "%s [y/N] ", Question.c_str());
+  std::fflush(Err());
+  std::string Answer;
+  std::getline(std::cin, Answer);
+  Answer = UpperCase(TrimControl(Answer));
+  return Answer == "Y" || Answer == "YES";
+}
 
 void ShowStep(const std::string& Step, int Percent) {
   TModuleOutput* M = Current;

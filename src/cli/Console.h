@@ -21,6 +21,10 @@ void ShowStep(const std::string& Step, int Percent = -1);
 // True in a module's thread of a run on several ports.
 bool InPortGroup();
 
+// Asks Question on standard error, followed by " [y/N] ", and reads the answer from standard
+// input: true for y or yes (any letter case).
+bool AskYes(const std::string& Question);
+
 // One module's output in a run on several ports, for the scope of the object, on the thread
 // that makes it. Lines of standard output are prefixed with Label and written at once, or,
 // when Capture is given, collected there instead (the JSON Lines output); lines of standard

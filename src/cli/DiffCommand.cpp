@@ -97,9 +97,7 @@ int RunDiff(const TCliOptions& Options) {
     return exUsage;
   }
   TCompareFile File;
-  // On several ports --module names the entry every module is compared with.
-  const std::string Entry = Options.Unattended && Options.Module ? *Options.Module : "";
-  const TCompareFile::TLoadResult Result = File.Load(P, FileName, Entry);
+  const TCompareFile::TLoadResult Result = File.Load(P, FileName, Questions.EntryForEveryModule());
   if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {
     PrintError(Problem.Text, Problem.Ids);
     return exUsage;

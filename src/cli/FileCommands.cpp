@@ -97,10 +97,6 @@ int RunImport(const TCliOptions& Options) {
   if (!TakeModuleFileArgument(Options, "usage: vdxctl import FILE [--force] [--module ID]",
                               FileName, Kind))
     return exUsage;
-  if (Kind == TFileKind::Vdx && Options.Force) {
-    PrintError("--force applies to .par files");
-    return exUsage;
-  }
   if (int Code = CheckReadable(FileName); Code != exDone) return Code;
   TCliSession Session(Options);
   if (int Code = Session.Identify(); Code != exDone) return Code;
@@ -112,10 +108,8 @@ int RunImport(const TCliOptions& Options) {
   }
   TParameterFiles Files(P);
   ShowStep("writing the values");
-  // On several ports --module names the entry every module takes.
-  const std::string Entry = Options.Unattended && Options.Module ? *Options.Module : "";
   const TImportResult Result = Kind == TFileKind::Vdx
-                                   ? Files.ImportVdxFile(FileName, Entry)
+                                   ? Files.ImportVdxFile(FileName, Questions.EntryForEveryModule())
                                    : Files.ImportParFile(FileName, Options.Force);
   if (TChoiceProblem Problem = Questions.ChoiceProblem(FileName); !Problem.Text.empty()) {
     PrintError(Problem.Text, Problem.Ids);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 
 #include "base/TextUtil.h"
 #include "cli/CliSession.h"
@@ -56,13 +55,11 @@ bool TFileQuestions::AskOverwrite(const std::string& ModuleId) {
     FOverwrite = owNoTerminal;
     return false;
   }
-  std::fprintf(Err(), "Do you want to overwrite the existing data for the module: %s ? [y/N] ",
-               ShownText(ModuleId).c_str());
-  std::fflush(Err());
-  std::string Answer;
-  std::getline(std::cin, Answer);
-  Answer = UpperCase(TrimControl(Answer));
-  FOverwrite = Answer == "Y" || Answer == "YES" ? owYes : owDeclined;
+  FOverwrite =
+      AskYes("Do you want to overwrite the existing data for the module: " + ShownText(ModuleId) +
+             " ?")
+          ? owYes
+          : owDeclined;
   return FOverwrite == owYes;
 }
 

@@ -40,6 +40,11 @@ class TFileQuestions {
   // identified module (those are taken when it does; on several ports it chooses for every
   // module). Empty when --module is not given or fits.
   TChoiceProblem ModuleOptionProblem(const std::string& FileName) const;
+  // On several ports, the ".vdx" file's module --module names for every module; empty
+  // otherwise.
+  std::string EntryForEveryModule() const {
+    return FUnattended && FModule ? *FModule : std::string();
+  }
   // The file held no data for the identified module, and without --module none other was
   // taken.
   bool OtherModuleDeclined() const { return FOtherModuleDeclined; }

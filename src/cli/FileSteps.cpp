@@ -42,6 +42,10 @@ bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage, std:
 bool TakeModuleFileArgument(const TCliOptions& Options, const std::string& Usage,
                             std::string& FileName, TFileKind& Kind) {
   if (!TakeFileArgument(Options, Usage, FileName, Kind)) return false;
+  if (Kind == TFileKind::Vdx && Options.Force) {
+    PrintError("--force applies to .par files");
+    return false;
+  }
   if (Kind != TFileKind::Par || !Options.Module) return true;
   PrintError("--module applies to .vdx files");
   return false;

@@ -23,7 +23,8 @@ bool TakeFileArgument(const TCliOptions& Options, const std::string& Usage, std:
                       TFileKind& Kind);
 
 // TakeFileArgument for a file whose module data are read: --module names a module of a .vdx
-// file only. Prints the usage error and returns false otherwise.
+// file only, --force applies to a .par file only. Prints the usage error and returns false
+// otherwise.
 bool TakeModuleFileArgument(const TCliOptions& Options, const std::string& Usage,
                             std::string& FileName, TFileKind& Kind);
 

@@ -129,24 +129,17 @@ int Prepare(TCliOptions& Options, size_t Modules, TGroup& G) {
     if (Command == "export" ? !TakeFileArgument(Options, Usage, FileName, Kind)
                             : !TakeModuleFileArgument(Options, Usage, FileName, Kind))
       return exUsage;
-    if (Kind == TFileKind::Vdx && Options.Force) {
-      PrintError("--force applies to .par files");
-      return exUsage;
-    }
     if (Command != "export")
       if (int Code = CheckReadable(FileName); Code != exDone) return Code;
-  }
-  if (Options.Command == "export" && Options.Args.size() == 1 &&
-      !HasFileNameFields(Options.Args[0])) {
-    const std::string& FileName = Options.Args[0];
-    if (FileKindOf(FileName) == TFileKind::Par) {
+    // One name for every module: a .vdx file gets them all, written once.
+    if (Command == "export" && !HasFileNameFields(FileName) && Kind == TFileKind::Par) {
       PrintError(
           "a .par file holds one module; give each module its own file with {port}, "
           "{id} or {name} (in lower case) in the name");
       return exUsage;
     }
-    if (FileKindOf(FileName) == TFileKind::Vdx) {
-      if (int Code = CheckExportTarget(FileName, TFileKind::Vdx); Code != exDone) return Code;
+    if (Command == "export" && !HasFileNameFields(FileName)) {
+      if (int Code = CheckExportTarget(FileName, Kind); Code != exDone) return Code;
       G.Joint = true;
       G.JointFile = FileName;
       G.Replace = Options.Yes;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "base/AppDataFolder.h"
@@ -99,14 +98,11 @@ bool ConfirmFirmwareUpdate(const TCliOptions& Options, size_t Modules) {
     PrintError("a firmware update needs --yes when no terminal can be asked; nothing was sent");
     return false;
   }
-  std::fprintf(Err(), "Attention! You will start firmware update!!!\n");
-  if (Modules > 1) std::fprintf(Err(), "%zu modules are updated at once.\n", Modules);
-  std::fprintf(Err(), "Are you really sure that you want to continue? [y/N] ");
-  std::fflush(Err());
-  std::string Answer;
-  std::getline(std::cin, Answer);
-  Answer = UpperCase(TrimControl(Answer));
-  if (Answer == "Y" || Answer == "YES") return true;
+  const std::string Several =
+      Modules > 1 ? std::to_string(Modules) + " modules are updated at once.\n" : "";
+  if (AskYes("Attention! You will start firmware update!!!\n" + Several +
+             "Are you really sure that you want to continue?"))
+    return true;
   PrintError("firmware update cancelled; nothing was sent");
   return false;
 }

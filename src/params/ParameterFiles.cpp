@@ -195,6 +195,8 @@ bool ExportVdxModules(const std::string& FileName, std::vector<TJointExportEntry
     return std::any_of(Ids.begin(), Ids.end(),
                        [&Id](const std::string& Each) { return SameTextNoCase(Each, Id); });
   };
+  std::vector<std::string> InFile;  // a missing file holds none
+  TVDXCmdDOM(nullptr).GetModuleIds(FileName, &InFile);
   std::vector<std::string> Ids;
   for (TJointExportEntry& E : Entries) {
     TParameterFiles Files(*E.Prot);
@@ -204,7 +206,7 @@ bool ExportVdxModules(const std::string& FileName, std::vector<TJointExportEntry
     else if (Holds(Ids, Id))
       E = {E.Prot, false, jrSameId,
            "another module with the ID " + Id + " goes into " + FileName + " already"};
-    else if (!Replace && TVDXCmdDOM(nullptr).ModuleIdExists(FileName, Id))
+    else if (!Replace && Holds(InFile, xml::StoredText(Id)))
       E = {E.Prot, false, jrInFile, FileName + " already holds module " + Id};
     else
       E = {E.Prot, false, jrNone, {}};
