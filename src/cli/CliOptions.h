@@ -44,7 +44,7 @@ struct TCliOptions {
   bool Demo = false;  // serve a virtual module in-process and use its port
   bool Help = false;
   bool Version = false;
-  std::string RddDir;  // where ".rdd" files are looked for; empty: beside the executable
+  std::string RddDir;  // where ".rdd" files are looked for; empty: the tool's and settings folders
   // File commands.
   bool Yes = false;                   // replace a module's data in a ".vdx" file without asking
   bool Force = false;                 // import a ".par" file of another module type

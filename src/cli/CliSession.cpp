@@ -35,12 +35,13 @@ bool TCliSession::LoadCommandList(TModCommandList*, uint16_t AccessCode) {
   return true;
 }
 
-std::string TCliSession::RddFolder() const {
-  return FOptions.RddDir.empty() ? ExecutableDir() : FOptions.RddDir;
+std::vector<std::string> TCliSession::RddFolders() const {
+  if (!FOptions.RddDir.empty()) return {FOptions.RddDir};
+  return ReadoutDescriptionFolders(ExecutableDir());
 }
 
 void TCliSession::ReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList) {
-  FFallback = RunReadoutFallback(FProt, RddFolder(), ModID, ExtCmdList);
+  FFallback = RunReadoutFallback(FProt, RddFolders(), ModID, ExtCmdList);
 }
 
 void TCliSession::PrintFailure(bool Connecting) const {
@@ -48,7 +49,10 @@ void TCliSession::PrintFailure(bool Connecting) const {
                                              "'vdxctl firmware FILE'");
   if (FProt.LastFailure() == lfPortNotOpened) Failure.Argument = FPortName;
   std::string Text = Failure.Filled();
-  if (FFallback) Text = WithFileName(WithFileName(Text, FFallback->Path), RddFolder());
+  if (FFallback) {
+    Text = WithFileName(Text, FFallback->Path);
+    for (const std::string& Folder : RddFolders()) Text = WithFileName(Text, Folder);
+  }
   PrintError(WithFileName(Text, FPortName));
 }
 

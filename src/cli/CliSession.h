@@ -44,7 +44,7 @@ class TCliSession : private IParameterView {
   bool LoadCommandList(TModCommandList* List, uint16_t AccessCode) override;
   void RefreshValues() override {}
   void ReadoutError(const std::string& ModID, std::vector<std::string>& ExtCmdList);
-  std::string RddFolder() const;
+  std::vector<std::string> RddFolders() const;
   // Prints why the last connect (Connecting) or identify failed.
   void PrintFailure(bool Connecting) const;
 

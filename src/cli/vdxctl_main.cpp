@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ExecutableDir.h"
+#include "base/ToolDataFolders.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/PortGroup.h"
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   // A closed output pipe must not end a run mid-step: a write to it fails instead, the output
   // stops, and the module step in progress (a write, a firmware transfer) finishes.
   std::signal(SIGPIPE, SIG_IGN);
-  vdx::BindPortMessages(vdx::ExecutableDir() + "/locale");
+  vdx::BindPortMessages(vdx::LocaleFolder());
 
   TCliOptions Options;
   const std::string Error =

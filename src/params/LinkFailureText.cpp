@@ -6,10 +6,11 @@ namespace vdx {
 
 const char* const LinkLostText = "The connection to the module was lost";
 
-TReadoutFallback RunReadoutFallback(const TVDXModCommProt& Prot, const std::string& Folder,
+TReadoutFallback RunReadoutFallback(const TVDXModCommProt& Prot,
+                                    const std::vector<std::string>& Folders,
                                     const std::string& ModID, std::vector<std::string>& Lines) {
   if (!Prot.PortOpen()) return {};
-  return LoadReadoutFallback(Folder, ModID, Lines);
+  return LoadReadoutFallback(Folders, ModID, Lines);
 }
 
 std::string TLinkFailureText::Filled() const {

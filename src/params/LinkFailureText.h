@@ -12,10 +12,11 @@ namespace vdx {
 
 extern const char* const LinkLostText;
 
-// Looks in Folder for the readout description file of the module whose ID text is ModID, into
+// Looks in Folders for the readout description file of the module whose ID text is ModID, into
 // Lines (the protocol component's readout error event). Once Prot's port is closed nothing is
 // looked for: a lost link is told as such, not as a missing file.
-TReadoutFallback RunReadoutFallback(const TVDXModCommProt& Prot, const std::string& Folder,
+TReadoutFallback RunReadoutFallback(const TVDXModCommProt& Prot,
+                                    const std::vector<std::string>& Folders,
                                     const std::string& ModID, std::vector<std::string>& Lines);
 
 // A failure in words: English Text in which "%1" stands for Argument, so that the window can

@@ -239,16 +239,15 @@ void TLinkController::ShowLinkLost() {
 }
 
 void TLinkController::ReadoutFailed(const std::string& ModID, std::vector<std::string>& Lines) {
-  const std::string Folder = FHost.ReadoutFolder();
-  const TReadoutFallback& Fallback =
-      FReadoutFallback.emplace(RunReadoutFallback(FProt, Folder, ModID, Lines));
+  const TReadoutFallback& Fallback = FReadoutFallback.emplace(
+      RunReadoutFallback(FProt, ReadoutDescriptionFolders(FHost.ReadoutFolder()), ModID, Lines));
   if (!Fallback.FileMissing) return;
   TNormalCursor Normal;
   ShowMessage(TMessageKind::Error,
               QStringLiteral("The file: ") + QString::fromLatin1(Fallback.ModuleName) +
                   QStringLiteral(".rdd could not found in the VDXTOOL working directory! Please "
                                  "make sure that the file is located in the \"") +
-                  QString::fromStdString(Folder) + QStringLiteral("\" directory!"));
+                  QString::fromStdString(Fallback.Folder) + QStringLiteral("\" directory!"));
 }
 
 void TLinkController::ForgetNoAnswer() {

@@ -41,7 +41,8 @@ struct TLinkControllerHost {
   std::function<void()> ScopeStopped;
   // The module stopped answering the monitor's polling (false), or answers it again.
   std::function<void(bool Answering)> MonitorAnswering;
-  // Where a module's readout description file is looked for.
+  // The tool's folder; a module's readout description file is looked for in its data folders
+  // and in the settings folder.
   std::function<std::string()> ReadoutFolder;
 };
 

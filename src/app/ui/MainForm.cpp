@@ -29,6 +29,7 @@
 #include "app/ui/PortBoxItems.h"
 #include "app/ui/ReportExport.h"
 #include "base/ColumnText.h"
+#include "base/ToolDataFolders.h"
 #include "base/ui/BusyCursor.h"
 #include "base/ui/ErrorGuard.h"
 #include "base/ui/GettextTranslator.h"
@@ -331,7 +332,8 @@ void TVDXMainForm::PasswordActExecute() {
 }
 
 void TVDXMainForm::ShowManual() {
-  const QString FileName = QString::fromStdString(FToolFolder) + QString::fromLatin1(kManualFile);
+  const std::string Found = FindToolFile(ToolDataFolders(FToolFolder), kManualFile);
+  const QString FileName = QString::fromStdString(Found.empty() ? FToolFolder + kManualFile : Found);
   if (!QFileInfo::exists(FileName)) {
     ShowMessage(TMessageKind::Error, QStringLiteral("The manual file \"") + FileName +
                                          QStringLiteral("\" do not exists!"));

@@ -148,8 +148,8 @@ class TVDXMainForm : public QMainWindow {
   // Selects a port of the port box for this run (a demo module, say) without storing it in
   // the settings. False when the box does not list it.
   bool PreselectPort(const QString& Name);
-  // Folder (with trailing '/') where the manual and ".rdd" files are looked for; the
-  // executable's folder unless changed.
+  // Folder (with trailing '/') from which the manual and ".rdd" files are looked for (beside
+  // it, then in its "../share/vdxtool/"); the executable's folder unless changed.
   const std::string& ToolFolder() const { return FToolFolder; }
   void SetToolFolder(const std::string& Folder) { FToolFolder = Folder; }
 

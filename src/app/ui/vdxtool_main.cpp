@@ -19,7 +19,7 @@
 
 #include "app/ui/DemoModule.h"
 #include "app/ui/MainForm.h"
-#include "base/ExecutableDir.h"
+#include "base/ToolDataFolders.h"
 #include "base/ui/GettextTranslator.h"
 #include "comm/ComPort.h"
 #include "comm/SerialPortList.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   QApplication App(argc, argv);
 
   // Translations before any widget: the toolkit's texts and the port layer's messages.
-  const std::string LocaleDir = vdx::ExecutableDir() + "/locale";
+  const std::string LocaleDir = vdx::LocaleFolder();
   vdx::ui::TGettextTranslator Translator(QString::fromStdString(LocaleDir));
   QApplication::installTranslator(&Translator);
   vdx::BindPortMessages(LocaleDir);

@@ -15,6 +15,7 @@
 #include <QPdfView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -483,11 +484,14 @@ class MainFormTest : public QObject {
     QCOMPARE(B.Messages.Texts(), messages);
   }
 
-  // The description file of a module whose readout fails: read when it is there; missing (or
-  // a folder of that name) told in the dialog words; too large to read told in the status bar.
+  // The description file of a module whose readout fails: read when it is beside the tool, in
+  // its shared data folder or in the settings folder; missing (or a folder of that name) told
+  // in the dialog words, naming the settings folder; too large to read told in the status bar.
   void readoutDescriptionFile_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("present") << "present";
+    QTest::newRow("in the shared data folder") << "shared";
+    QTest::newRow("in the settings folder") << "settings";
     QTest::newRow("missing") << "missing";
     QTest::newRow("a folder") << "folder";
     QTest::newRow("too large") << "too large";
@@ -499,13 +503,21 @@ class MainFormTest : public QObject {
     Type.ModuleType = "noreadout";
     TMainWindowFixture B(Type);
     QTemporaryDir Folder;
-    const std::string ToolFolder = Folder.path().toStdString() + "/";
-    B.Form->SetToolFolder(ToolFolder);
-    const QString Path = Folder.filePath("KV20NORD.rdd");
+    const QString ToolFolder = Folder.filePath("bin/");
+    const QString Settings = Folder.filePath("settings/");
+    QVERIFY(QDir().mkpath(ToolFolder) && QDir().mkpath(Folder.filePath("share/vdxtool")) &&
+            QDir().mkpath(Settings + "Xavo"));
+    B.Form->SetToolFolder(ToolFolder.toStdString());
+    const QByteArray OldAppData = qgetenv("appdata");
+    qputenv("appdata", Settings.toLocal8Bit());
+    const auto RestoreAppData = qScopeGuard([&] { qputenv("appdata", OldAppData); });
+    const QString Path = file == "shared"     ? Folder.filePath("share/vdxtool/KV20NORD.rdd")
+                         : file == "settings" ? Settings + "Xavo/KV20NORD.rdd"
+                                              : ToolFolder + "KV20NORD.rdd";
     if (file == "folder") QVERIFY(QDir().mkdir(Path));
     // A lost link is told as such, never as a missing description file.
     if (file == "link lost") B.Sim.Module.SetDropAt("Readout");
-    if (file == "present" || file == "too large") {
+    if (file == "present" || file == "shared" || file == "settings" || file == "too large") {
       QFile File(Path);
       QVERIFY(File.open(QIODevice::WriteOnly));
       for (const auto& Line : B.Sim.Module.ReadoutLines())
@@ -513,7 +525,7 @@ class MainFormTest : public QObject {
       if (file == "too large") File.write(QByteArray(2 << 20, ' '));
     }
     B.Identify();
-    if (file == "present") {
+    if (file == "present" || file == "shared" || file == "settings") {
       QVERIFY(B.Messages.Entries.empty());
       QCOMPARE(B.Form->StatusText(spModuleId), QString::fromStdString(B.Sim.Module.IdText()));
       return;
@@ -529,7 +541,7 @@ class MainFormTest : public QObject {
       QCOMPARE(B.Messages.Texts(),
                QStringList{"The file: KV20NORD.rdd could not found in the VDXTOOL working "
                            "directory! Please make sure that the file is located in the \"" +
-                           QString::fromStdString(ToolFolder) + "\" directory!"});
+                           Settings + "Xavo/\" directory!"});
     }
   }
 
@@ -551,6 +563,15 @@ class MainFormTest : public QObject {
              QString::fromStdString(BinDir()) + "/KORVA 20 3.6 rev2 QMT.pdf");
     QCOMPARE(Viewer->size(), QSize(1000, 800));
     QVERIFY(Viewer->Document()->pageCount() > 0);
+    // Installed, the manual lies in the shared data folder beside the executables' folder.
+    QTemporaryDir Root;
+    QVERIFY(QDir().mkpath(Root.filePath("bin")) && QDir().mkpath(Root.filePath("share/vdxtool")));
+    const QString Installed = Root.filePath("share/vdxtool/KORVA 20 3.6 rev2 QMT.pdf");
+    QVERIFY(QFile::copy(Viewer->windowTitle(), Installed));
+    B.Form->SetToolFolder(Root.filePath("bin/").toStdString());
+    Control<QAction>(*B.Form, "MMIManual")->trigger();
+    QCOMPARE(Viewer->windowTitle(), Installed);
+    Viewer->close();
     QCOMPARE(Viewer->pos(), TWebBrowserDlg::PlaceOver(B.Form->frameGeometry(), QSize(1000, 800),
                                                       B.Form->screen()->availableGeometry())
                                 .topLeft());
