@@ -101,6 +101,9 @@ const char* const UsageText =
     "                    the summary goes to standard error)\n"
     "  --csv             monitor, record: RFC 4180 CSV (header row, ISO 8601 time stamps,\n"
     "                    CR LF line ends); record --out then replaces FILE\n"
+    "  --fix-latency     ports: set the latency timer of USB converters (ftdi_sio) to\n"
+    "                    1 ms; exit code 3 when one cannot be set (it needs root; the\n"
+    "                    udev rule in /usr/share/doc/vdxtool sets it at every plug-in)\n"
     "  --restore         firmware: after the update, identify the module and write the\n"
     "                    parameter backup back into it\n"
     "  --no-backup       firmware: update even when the module's parameters cannot be\n"
@@ -158,6 +161,7 @@ std::string CheckFileOptions(const TCliOptions& O) {
       {O.DurationS.has_value(), "--duration", {"record"}},
       {!O.Out.empty(), "--out", {"record"}},
       {O.Csv, "--csv", {"monitor", "record"}},
+      {O.FixLatency, "--fix-latency", {"ports"}},
       {O.Restore, "--restore", {"firmware"}},
       {O.NoBackup, "--no-backup", {"firmware"}},
   };
@@ -226,6 +230,8 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
       O.Force = true;
     } else if (A == "--csv") {
       O.Csv = true;
+    } else if (A == "--fix-latency") {
+      O.FixLatency = true;
     } else if (A == "--restore") {
       O.Restore = true;
     } else if (A == "--no-backup") {

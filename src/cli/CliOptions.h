@@ -61,6 +61,7 @@ struct TCliOptions {
   std::string Out;
   // Monitor and record: RFC 4180 CSV instead of their own formats.
   bool Csv = false;
+  bool FixLatency = false;  // ports: set the FTDI converters' latency timers to 1 ms
   // Firmware: write the parameter backup made before the update back into the module.
   bool Restore = false;
   bool NoBackup = false;  // firmware: update without a parameter backup when none can be made

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -349,7 +351,7 @@ std::optional<std::string> ResolvePortName(const std::string& Name) {
   return DeviceForComName(Name);
 }
 
-std::optional<std::string> CheckLatencyTimer(const std::string& PortName) {
+std::optional<TLatencyTimer> FindLatencyTimer(const std::string& PortName) {
   const auto Device = ResolvePortName(PortName);
   if (!Device) return std::nullopt;
   fs::path Path = fs::path(*Device).lexically_normal();
@@ -364,9 +366,34 @@ std::optional<std::string> CheckLatencyTimer(const std::string& PortName) {
   const fs::path Driver = fs::read_symlink(UsbSerial / "driver", Ec);
   if (Ec || Driver.filename() != "ftdi_sio") return std::nullopt;
   const auto Latency = ReadIntFile(UsbSerial / "latency_timer");
-  if (!Latency || *Latency <= 2) return std::nullopt;
+  if (!Latency) return std::nullopt;
+  return TLatencyTimer{(UsbSerial / "latency_timer").string(), *Latency};
+}
+
+std::optional<std::string> CheckLatencyTimer(const std::string& PortName) {
+  const auto Timer = FindLatencyTimer(PortName);
+  if (!Timer || Timer->Ms <= 2) return std::nullopt;
   return "Please change the \"Latency Timer\" to 2 ms (Device Manager: " + PortName +
          " /expanded setup) for correct MONITOR/OSCILLOSCOPE function!";
+}
+
+std::string SetLatencyTimer(const TLatencyTimer& Timer, bool& Permitted) {
+  Permitted = true;
+  const int Fd = ::open(Timer.File.c_str(), O_WRONLY | O_CLOEXEC);
+  const std::string Value = std::to_string(FastLatencyMs) + "\n";
+  const bool Written =
+      Fd >= 0 && ::write(Fd, Value.data(), Value.size()) == static_cast<ssize_t>(Value.size());
+  const int Error = errno;
+  if (Fd >= 0) ::close(Fd);
+  if (!Written) {
+    Permitted = Error != EACCES && Error != EPERM && Error != EROFS;
+    return Timer.File + ": " + std::strerror(Error);
+  }
+  const auto Now = ReadIntFile(Timer.File);
+  if (Now != FastLatencyMs)
+    return Timer.File + " reads " + (Now ? std::to_string(*Now) : "nothing") + " after writing " +
+           std::to_string(FastLatencyMs);
+  return {};
 }
 
 }  // namespace vdx

@@ -50,7 +50,24 @@ std::optional<std::string> DeviceForComName(const std::string& ComName);
 // Device path of a port name: "COMn" through the map, a path as it is.
 std::optional<std::string> ResolvePortName(const std::string& Name);
 
+// The latency timer of a USB converter driven by ftdi_sio: how long it holds received bytes
+// before passing them on.
+struct TLatencyTimer {
+  std::string File;  // its sysfs file
+  int Ms = 0;        // its value
+};
+
+// The latency timer behind PortName, or nullopt for a port without one.
+std::optional<TLatencyTimer> FindLatencyTimer(const std::string& PortName);
+
 // The warning for an FTDI converter whose latency timer is above 2 ms, or nullopt.
 std::optional<std::string> CheckLatencyTimer(const std::string& PortName);
+
+// The shortest latency timer, which keeps the monitor's and the scope's cycles.
+constexpr int FastLatencyMs = 1;
+
+// Sets Timer's file to FastLatencyMs. Empty when done (read back to be sure), else why not;
+// Permitted is false when the system refused the write to this user.
+std::string SetLatencyTimer(const TLatencyTimer& Timer, bool& Permitted);
 
 }  // namespace vdx

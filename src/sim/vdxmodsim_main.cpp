@@ -39,7 +39,8 @@ constexpr const char* Usage =
     "  --serial DIGITS       the serial number in the module's ID text (SN...), so that\n"
     "                        several virtual modules of one type tell apart\n"
     "  --dump-rdd            print the type's readout lines and exit\n"
-    "  --help                show this help\n";
+    "  --help                show this help\n"
+    "  --version             show the version\n";
 
 int UsageError(const std::string& Message) {
   std::cerr << "vdxmodsim: " << Message << "\n(see vdxmodsim --help)\n";
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     };
     if (Arg == "--help" || Arg == "-h") {
       std::cout << Usage;
+      return 0;
+    } else if (Arg == "--version") {
+      std::cout << "vdxmodsim " << VDX_VERSION << "\n";
       return 0;
     } else if (Arg == "--type") {
       if (!Value(Options.ModuleType)) return UsageError("--type needs a type name or file");

@@ -249,6 +249,34 @@ TEST_F(SerialPortListTest, LatencyWarningOnlyForSlowFtdiConverters) {
     EXPECT_EQ(CheckLatencyTimer(Quiet), std::nullopt) << Quiet;
 }
 
+// The timer is set to 1 ms and read back; a write the system refuses says whether the user
+// lacked the right, so the caller can tell which command would do it.
+TEST_F(SerialPortListTest, LatencyTimerIsSetToOneMillisecond) {
+  Listed();  // ttyS0 COM1, ttyUSB0 COM2, ttyUSB1 COM3, ttyUSB2 COM4
+  EXPECT_EQ(FindLatencyTimer("COM4"), std::nullopt);
+  const auto Timer = FindLatencyTimer("COM2");
+  ASSERT_TRUE(Timer);
+  EXPECT_EQ(Timer->Ms, 16);
+  bool Permitted = false;
+  EXPECT_EQ(SetLatencyTimer(*Timer, Permitted), "");
+  EXPECT_TRUE(Permitted);
+  EXPECT_EQ(FindLatencyTimer("COM2")->Ms, FastLatencyMs);
+  EXPECT_EQ(CheckLatencyTimer("COM2"), std::nullopt);
+
+  // A sysfs that takes no such write.
+  fs::remove(Timer->File);
+  fs::create_directory(Timer->File);
+  EXPECT_NE(SetLatencyTimer(*Timer, Permitted), "");
+  EXPECT_TRUE(Permitted);
+  if (geteuid() != 0) {
+    fs::remove(Timer->File);
+    std::ofstream(Timer->File) << "16\n";
+    fs::permissions(Timer->File, fs::perms::owner_read);
+    EXPECT_NE(SetLatencyTimer(*Timer, Permitted), "");
+    EXPECT_FALSE(Permitted);
+  }
+}
+
 TEST_F(SerialPortListTest, MissingSysfsGivesAnEmptyListAndSuccess) {
   SerialPortRoots().Sys = Temp / "no-sysfs";
   std::vector<TSerialPortInfo> List{{"COM9", "/dev/stale"}};

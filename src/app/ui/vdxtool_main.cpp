@@ -81,6 +81,9 @@ void ShowPageAndSave(vdx::ui::TVDXMainForm& Form, const QString& FileName, const
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   QApplication App(argc, argv);
+  QApplication::setApplicationVersion(QStringLiteral(VDX_VERSION));
+  // The desktop entry's name, so that the desktop shows the window with the tool's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.xavo.vdxtool"));
 
   // Translations before any widget: the toolkit's texts and the port layer's messages.
   const std::string LocaleDir = vdx::LocaleFolder();
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
   QCommandLineParser Parser;
   Parser.setApplicationDescription(QStringLiteral("Start-up and service tool"));
   Parser.addHelpOption();
+  Parser.addVersionOption();
   const QCommandLineOption DemoOption(QStringLiteral("demo"),
                                       QStringLiteral("Start a virtual module and use its port."));
   const QCommandLineOption PortOption(QStringLiteral("port"),
