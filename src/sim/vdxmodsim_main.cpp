@@ -12,10 +12,12 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: vdxmodsim [OPTIONS]\n"
+    "Usage: vdxmodsim [OPTIONS]\n"
+    "\n"
     "A virtual module on a pseudo-terminal; prints the terminal's path, then serves until\n"
     "interrupted.\n"
     "\n"
+    "Options:\n"
     "  --type NAME|FILE.rdd  module type, or readout lines from a file whose base name is the\n"
     "                        type name; built in:\n"
     "                          rich       KV20DEMO, every kind of command, SAVE and DEFAULT\n"
