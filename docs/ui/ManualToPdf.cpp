@@ -1,17 +1,141 @@
-// Renders the user manual (Markdown) to the PDF shown by the tool's manual window.
-// Usage: vdxmanual MANUAL.md OUTPUT.pdf
+// Renders the user manual (Markdown) to the PDF shown by the tool's manual window: the pictures
+// from IMAGEDIR, no wider than the page; a table of contents with page numbers after the
+// introduction; the tool's name and the page number at the foot of every page.
+// Usage: vdxmanual MANUAL.md IMAGEDIR OUTPUT.pdf
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString kToolName = QStringLiteral("KORVA/20 start-up and service tool");
+// Marks the blocks of the table of contents, which is no heading of its own.
+constexpr int kTocProperty = QTextFormat::UserProperty;
+// The number of passes after which the page numbers of the contents must have settled.
+constexpr int kMaxPasses = 5;
+// The resolution picture sizes are given in; the text layout scales them to the device's.
+constexpr qreal kPictureDpi = 96;
+
+// Pictures wider than MaxWidth (in the pixels that image sizes are given in) are scaled down
+// to it; each picture stands centred in its paragraph.
+bool PlacePictures(QTextDocument& Doc, const QDir& Images, qreal MaxWidth, QString& Error) {
+  for (QTextBlock Block = Doc.begin(); Block.isValid(); Block = Block.next())
+    for (auto It = Block.begin(); !It.atEnd(); ++It) {
+      const QTextFragment Fragment = It.fragment();
+      if (!Fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat Format = Fragment.charFormat().toImageFormat();
+      const QImage Picture(Images.filePath(Format.name()));
+      if (Picture.isNull()) {
+        Error = QStringLiteral("cannot read the picture %1").arg(Images.filePath(Format.name()));
+        return false;
+      }
+      Doc.addResource(QTextDocument::ImageResource, QUrl(Format.name()), Picture);
+      if (Picture.deviceIndependentSize().width() > MaxWidth) Format.setWidth(MaxWidth);
+      QTextCursor Cursor(&Doc);
+      Cursor.setPosition(Fragment.position());
+      Cursor.setPosition(Fragment.position() + Fragment.length(), QTextCursor::KeepAnchor);
+      Cursor.setCharFormat(Format);
+      QTextBlockFormat Centred = Block.blockFormat();
+      Centred.setAlignment(Qt::AlignHCenter);
+      Cursor.setBlockFormat(Centred);
+    }
+  return true;
+}
+
+// The section headings (levels 2 and 3) in document order.
+QList<QTextBlock> Headings(const QTextDocument& Doc) {
+  QList<QTextBlock> Found;
+  for (QTextBlock Block = Doc.begin(); Block.isValid(); Block = Block.next()) {
+    const QTextBlockFormat Format = Block.blockFormat();
+    if ((Format.headingLevel() == 2 || Format.headingLevel() == 3) &&
+        !Format.hasProperty(kTocProperty))
+      Found << Block;
+  }
+  return Found;
+}
+
+// Inserts the contents before the first section: one line per heading with its page number
+// (0 while unknown) at the right margin, then a page break.
+void InsertContents(QTextDocument& Doc, const QList<int>& Pages, qreal Width) {
+  const QList<QTextBlock> Sections = Headings(Doc);
+  if (Sections.isEmpty()) return;
+  const QTextBlock First = Sections.first();
+  QTextCursor Cursor(&Doc);
+  Cursor.setPosition(First.position() - 1);  // the end of the introduction's last block
+
+  QTextBlockFormat HeadingFormat = First.blockFormat();
+  HeadingFormat.setProperty(kTocProperty, true);
+  Cursor.insertBlock(HeadingFormat, First.charFormat());
+  Cursor.insertText(QStringLiteral("Contents"), First.begin().fragment().charFormat());
+
+  for (qsizetype I = 0; I < Sections.size(); ++I) {
+    QTextBlockFormat Line;
+    Line.setProperty(kTocProperty, true);
+    Line.setTabPositions({QTextOption::Tab(Width, QTextOption::RightTab)});
+    if (Sections[I].blockFormat().headingLevel() == 3) Line.setLeftMargin(Width / 20);
+    if (I == Sections.size() - 1) Line.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+    Cursor.insertBlock(Line, QTextCharFormat());
+    Cursor.insertText(
+        Sections[I].text() + QLatin1Char('\t') + QString::number(I < Pages.size() ? Pages[I] : 0),
+        QTextCharFormat());
+  }
+}
+
+// The page (from 1) each section heading starts on.
+QList<int> HeadingPages(const QTextDocument& Doc) {
+  const qreal PageHeight = Doc.pageSize().height();
+  QList<int> Pages;
+  for (const QTextBlock& Block : Headings(Doc)) {
+    // The block's bounding rectangle lays the document out up to it; its first line is the
+    // heading as printed (a margin above it may stay on the page before).
+    const QRectF Bounds = Doc.documentLayout()->blockBoundingRect(Block);
+    const QTextLayout* Layout = Block.layout();
+    const qreal Y = Layout->lineCount() > 0
+                        ? Layout->position().y() + Layout->lineAt(0).rect().center().y()
+                        : Bounds.top();
+    Pages << static_cast<int>(Y / PageHeight) + 1;
+  }
+  return Pages;
+}
+
+// Draws the laid-out document page by page, each with the tool's name and its number below.
+void Print(QTextDocument& Doc, QPdfWriter& Writer) {
+  const QSizeF Body = Doc.pageSize();
+  const QRectF Foot(0, Body.height(), Body.width(), Writer.height() - Body.height());
+  QPainter Painter(&Writer);
+  Painter.setFont(QFont(QStringLiteral("Arial"), 8));
+  for (int Page = 0; Page < Doc.pageCount(); ++Page) {
+    if (Page > 0) Writer.newPage();
+    QAbstractTextDocumentLayout::PaintContext Context;
+    Context.clip = QRectF(0, Page * Body.height(), Body.width(), Body.height());
+    Painter.save();
+    Painter.translate(0, -Page * Body.height());
+    Painter.setClipRect(Context.clip);
+    Doc.documentLayout()->draw(&Painter, Context);
+    Painter.restore();
+    Painter.drawText(Foot, Qt::AlignLeft | Qt::AlignBottom, kToolName);
+    Painter.drawText(Foot, Qt::AlignRight | Qt::AlignBottom, QString::number(Page + 1));
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication App(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: vdxmanual MANUAL.md OUTPUT.pdf\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: vdxmanual MANUAL.md IMAGEDIR OUTPUT.pdf\n");
     return 2;
   }
   QFile Source(QString::fromLocal8Bit(argv[1]));
@@ -19,14 +143,42 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vdxmanual: cannot read %s\n", argv[1]);
     return 3;
   }
-  QTextDocument Document;
-  Document.setDefaultFont(QFont("Arial", 10));
-  Document.setMarkdown(QString::fromUtf8(Source.readAll()));
+  const QString Markdown = QString::fromUtf8(Source.readAll());
+  const QDir Images(QString::fromLocal8Bit(argv[2]));
 
-  QPdfWriter Writer(QString::fromLocal8Bit(argv[2]));
+  QPdfWriter Writer(QString::fromLocal8Bit(argv[3]));
   Writer.setPageSize(QPageSize(QPageSize::A4));
-  Writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-  Writer.setTitle("KORVA/20 start-up and service tool - user manual");
-  Document.print(&Writer);
-  return QFile::exists(QString::fromLocal8Bit(argv[2])) ? 0 : 3;
+  Writer.setPageMargins(QMarginsF(20, 20, 20, 12), QPageLayout::Millimeter);
+  Writer.setTitle(kToolName + QStringLiteral(" - user manual"));
+  Writer.setCreator(kToolName);
+  // The text ends 8 mm above the foot line.
+  const QSizeF Body(Writer.width(), Writer.height() - Writer.logicalDpiY() * 8 / 25.4);
+
+  // The contents change the pages of what follows them only by their own length, so their page
+  // numbers settle after a pass or two.
+  std::unique_ptr<QTextDocument> Doc;
+  QList<int> Pages;
+  for (int Pass = 0;; ++Pass) {
+    Doc = std::make_unique<QTextDocument>();
+    Doc->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    Doc->setDocumentMargin(0);
+    Doc->documentLayout()->setPaintDevice(&Writer);
+    Doc->setPageSize(Body);
+    Doc->setMarkdown(Markdown);
+    QString Error;
+    if (!PlacePictures(*Doc, Images, Body.width() * kPictureDpi / Writer.logicalDpiX(), Error)) {
+      std::fprintf(stderr, "vdxmanual: %s\n", qPrintable(Error));
+      return 3;
+    }
+    InsertContents(*Doc, Pages, Body.width());
+    const QList<int> Laid = HeadingPages(*Doc);
+    if (Laid == Pages) break;
+    if (Pass == kMaxPasses) {
+      std::fprintf(stderr, "vdxmanual: the page numbers of the contents do not settle\n");
+      return 3;
+    }
+    Pages = Laid;
+  }
+  Print(*Doc, Writer);
+  return QFile::exists(QString::fromLocal8Bit(argv[3])) ? 0 : 3;
 }
