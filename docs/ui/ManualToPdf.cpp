@@ -25,8 +25,9 @@ const QString kToolName = QStringLiteral("KORVA/20 start-up and service tool");
 constexpr int kTocProperty = QTextFormat::UserProperty;
 // The number of passes after which the page numbers of the contents must have settled.
 constexpr int kMaxPasses = 5;
-// The resolution picture sizes are given in; the text layout scales them to the device's.
-constexpr qreal kPictureDpi = 96;
+// The resolution picture sizes and tab positions are given in; the text layout scales them to
+// the device's.
+constexpr qreal kLayoutDpi = 96;
 
 // Pictures wider than MaxWidth (in the pixels that image sizes are given in) are scaled down
 // to it; each picture stands centred in its paragraph.
@@ -67,8 +68,9 @@ QList<QTextBlock> Headings(const QTextDocument& Doc) {
 }
 
 // Inserts the contents before the first section: one line per heading with its page number
-// (0 while unknown) at the right margin, then a page break.
-void InsertContents(QTextDocument& Doc, const QList<int>& Pages, qreal Width) {
+// (0 while unknown) at the right margin, then a page break. Width is the page's in device
+// units, Scale turns them into layout units.
+void InsertContents(QTextDocument& Doc, const QList<int>& Pages, qreal Width, qreal Scale) {
   const QList<QTextBlock> Sections = Headings(Doc);
   if (Sections.isEmpty()) return;
   const QTextBlock First = Sections.first();
@@ -83,8 +85,11 @@ void InsertContents(QTextDocument& Doc, const QList<int>& Pages, qreal Width) {
   for (qsizetype I = 0; I < Sections.size(); ++I) {
     QTextBlockFormat Line;
     Line.setProperty(kTocProperty, true);
-    Line.setTabPositions({QTextOption::Tab(Width, QTextOption::RightTab)});
-    if (Sections[I].blockFormat().headingLevel() == 3) Line.setLeftMargin(Width / 20);
+    // Subsections are indented; the tab's position counts from the indented edge, and a tab
+    // on the right edge itself would wrap.
+    const qreal Indent = Sections[I].blockFormat().headingLevel() == 3 ? Width / 20 : 0;
+    Line.setLeftMargin(Indent);
+    Line.setTabPositions({QTextOption::Tab((Width - Indent) * Scale - 1, QTextOption::RightTab)});
     if (I == Sections.size() - 1) Line.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
     Cursor.insertBlock(Line, QTextCharFormat());
     Cursor.insertText(
@@ -156,6 +161,7 @@ int main(int argc, char** argv) {
 
   // The contents change the pages of what follows them only by their own length, so their page
   // numbers settle after a pass or two.
+  const qreal Scale = kLayoutDpi / Writer.logicalDpiX();
   std::unique_ptr<QTextDocument> Doc;
   QList<int> Pages;
   for (int Pass = 0;; ++Pass) {
@@ -166,11 +172,11 @@ int main(int argc, char** argv) {
     Doc->setPageSize(Body);
     Doc->setMarkdown(Markdown);
     QString Error;
-    if (!PlacePictures(*Doc, Images, Body.width() * kPictureDpi / Writer.logicalDpiX(), Error)) {
+    if (!PlacePictures(*Doc, Images, Body.width() * Scale, Error)) {
       std::fprintf(stderr, "vdxmanual: %s\n", qPrintable(Error));
       return 3;
     }
-    InsertContents(*Doc, Pages, Body.width());
+    InsertContents(*Doc, Pages, Body.width(), Scale);
     const QList<int> Laid = HeadingPages(*Doc);
     if (Laid == Pages) break;
     if (Pass == kMaxPasses) {
