@@ -11,10 +11,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 #include <cstdio>
 #include <memory>
 
@@ -24,7 +26,7 @@ const QString kToolName = QStringLiteral("KORVA/20 start-up and service tool");
 // Marks the blocks of the table of contents, which is no heading of its own.
 constexpr int kTocProperty = QTextFormat::UserProperty;
 // The number of passes after which the page numbers of the contents must have settled.
-constexpr int kMaxPasses = 5;
+constexpr int kMaxPasses = 10;
 // The resolution picture sizes and tab positions are given in; the text layout scales them to
 // the device's.
 constexpr qreal kLayoutDpi = 96;
@@ -98,21 +100,58 @@ void InsertContents(QTextDocument& Doc, const QList<int>& Pages, qreal Width, qr
   }
 }
 
-// The page (from 1) each section heading starts on.
+// The page (from 1) a block's first line is printed on; a margin above it may stay on the page
+// before.
+int PageOf(const QTextDocument& Doc, const QTextBlock& Block) {
+  // The block's bounding rectangle lays the document out up to it.
+  const QRectF Bounds = Doc.documentLayout()->blockBoundingRect(Block);
+  const QTextLayout* Layout = Block.layout();
+  const qreal Y = Layout->lineCount() > 0
+                      ? Layout->position().y() + Layout->lineAt(0).rect().center().y()
+                      : Bounds.top();
+  return static_cast<int>(Y / Doc.pageSize().height()) + 1;
+}
+
+// The page each section heading starts on.
 QList<int> HeadingPages(const QTextDocument& Doc) {
-  const qreal PageHeight = Doc.pageSize().height();
   QList<int> Pages;
-  for (const QTextBlock& Block : Headings(Doc)) {
-    // The block's bounding rectangle lays the document out up to it; its first line is the
-    // heading as printed (a margin above it may stay on the page before).
-    const QRectF Bounds = Doc.documentLayout()->blockBoundingRect(Block);
-    const QTextLayout* Layout = Block.layout();
-    const qreal Y = Layout->lineCount() > 0
-                        ? Layout->position().y() + Layout->lineAt(0).rect().center().y()
-                        : Bounds.top();
-    Pages << static_cast<int>(Y / PageHeight) + 1;
-  }
+  for (const QTextBlock& Block : Headings(Doc)) Pages << PageOf(Doc, Block);
   return Pages;
+}
+
+// Adds to Breaks the sections whose heading ends a page while their text starts on the next.
+// True when it added one.
+bool AddStrandedHeadings(const QTextDocument& Doc, QSet<int>& Breaks) {
+  const QList<QTextBlock> Sections = Headings(Doc);
+  const qsizetype Before = Breaks.size();
+  for (int I = 0; I < Sections.size(); ++I) {
+    const QTextBlock Next = Sections[I].next();
+    if (Next.isValid() && PageOf(Doc, Next) > PageOf(Doc, Sections[I])) Breaks.insert(I);
+  }
+  return Breaks.size() > Before;
+}
+
+// Starts the sections of Breaks on a new page.
+void BreakBefore(QTextDocument& Doc, const QSet<int>& Breaks) {
+  const QList<QTextBlock> Sections = Headings(Doc);
+  for (int I : Breaks) {
+    QTextCursor Cursor(Sections[I]);
+    QTextBlockFormat Format = Sections[I].blockFormat();
+    Format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    Cursor.setBlockFormat(Format);
+  }
+}
+
+// Tables get a single thin rule between cells and some room around their text.
+void StyleTables(QTextDocument& Doc) {
+  for (QTextFrame* Frame : Doc.rootFrame()->childFrames())
+    if (auto* Table = qobject_cast<QTextTable*>(Frame)) {
+      QTextTableFormat Format = Table->format();
+      Format.setBorderCollapse(true);
+      Format.setBorder(1);
+      Format.setCellPadding(3);
+      Table->setFormat(Format);
+    }
 }
 
 // Draws the laid-out document page by page, each with the tool's name and its number below.
@@ -159,11 +198,12 @@ int main(int argc, char** argv) {
   // The text ends 8 mm above the foot line.
   const QSizeF Body(Writer.width(), Writer.height() - Writer.logicalDpiY() * 8 / 25.4);
 
-  // The contents change the pages of what follows them only by their own length, so their page
-  // numbers settle after a pass or two.
+  // The contents change the pages of what follows them only by their own length, and a heading
+  // moved to the next page only moves what follows it, so the pages settle after a few passes.
   const qreal Scale = kLayoutDpi / Writer.logicalDpiX();
   std::unique_ptr<QTextDocument> Doc;
   QList<int> Pages;
+  QSet<int> Breaks;
   for (int Pass = 0;; ++Pass) {
     Doc = std::make_unique<QTextDocument>();
     Doc->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
@@ -176,9 +216,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vdxmanual: %s\n", qPrintable(Error));
       return 3;
     }
+    StyleTables(*Doc);
+    BreakBefore(*Doc, Breaks);
     InsertContents(*Doc, Pages, Body.width(), Scale);
     const QList<int> Laid = HeadingPages(*Doc);
-    if (Laid == Pages) break;
+    if (!AddStrandedHeadings(*Doc, Breaks) && Laid == Pages) break;
     if (Pass == kMaxPasses) {
       std::fprintf(stderr, "vdxmanual: the page numbers of the contents do not settle\n");
       return 3;
