@@ -3,22 +3,24 @@
 //   --port PATH       add a serial device (or pseudo-terminal) to the port list
 //   --screenshot FILE after start-up (with --demo: after connecting and identifying) save the
 //                     window as a PNG and quit
-//   --page NAME       with --screenshot: show page "monitor", "scope" or "terminal" for two
-//                     seconds first, so live values are on it
+//   --page NAME       with --screenshot: what to save instead of the window as it starts:
+//                     "monitor", "scope", "scope-cursors" (scope with both cursor pairs) or
+//                     "terminal" after two seconds of live values; the input dialog of one
+//                     parameter: "input-text", "input-number", "input-analogue", "input-curve";
+//                     the "compare" dialog against a file of the module's parameters saved
+//                     before three were changed; the "firmware" update dialog
 //   --size WxH        with --screenshot: the window's size, e.g. 800x600
 #include <sys/resource.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 #include <clocale>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 #include "app/ui/DemoModule.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/Screenshot.h"
 #include "base/ToolDataFolders.h"
 #include "base/ui/GettextTranslator.h"
 #include "comm/ComPort.h"
@@ -29,52 +31,6 @@ namespace {
 // High scheduling priority keeps the polling intervals; without the right to raise it the
 // tool runs at normal priority.
 void RaiseProcessPriority() { setpriority(PRIO_PROCESS, 0, -10); }
-
-void SaveScreenshot(vdx::ui::TVDXMainForm& Form, const QString& FileName) {
-  QApplication::processEvents();
-  const bool Saved = Form.grab().save(FileName, "PNG");
-  if (!Saved) std::fprintf(stderr, "vdxtool: cannot write %s\n", qPrintable(FileName));
-  QApplication::exit(Saved ? 0 : 1);
-}
-
-// Runs Then once the window's connect or identify has ended.
-void WhenLinkIdle(vdx::ui::TVDXMainForm& Form, const std::function<void()>& Then) {
-  if (!Form.LinkJobRunning()) {
-    Then();
-    return;
-  }
-  QTimer::singleShot(50, &Form, [&Form, Then] { WhenLinkIdle(Form, Then); });
-}
-
-void ShowPageAndSave(vdx::ui::TVDXMainForm& Form, const QString& FileName, const QString& Page);
-
-void TakeScreenshot(vdx::ui::TVDXMainForm& Form, const QString& FileName, bool Identify,
-                    const QString& Page) {
-  if (!Identify) {
-    ShowPageAndSave(Form, FileName, Page);
-    return;
-  }
-  Form.findChild<QAction*>(QStringLiteral("ConnectAct"))->trigger();
-  WhenLinkIdle(Form, [&Form, FileName, Page] {
-    Form.findChild<QAction*>(QStringLiteral("IdentifyAct"))->trigger();
-    WhenLinkIdle(Form, [&Form, FileName, Page] { ShowPageAndSave(Form, FileName, Page); });
-  });
-}
-
-void ShowPageAndSave(vdx::ui::TVDXMainForm& Form, const QString& FileName, const QString& Page) {
-  // The screenshots show the pages as the tool bar's buttons bring them up.
-  const QString Name = Page == QLatin1String("monitor")    ? QStringLiteral("ShowMonitorAct")
-                       : Page == QLatin1String("scope")    ? QStringLiteral("ShowScopeAct")
-                       : Page == QLatin1String("terminal") ? QStringLiteral("ShowTerminalAct")
-                                                           : QString();
-  QAction* Show = Name.isEmpty() ? nullptr : Form.findChild<QAction*>(Name);
-  if (!Show) {
-    SaveScreenshot(Form, FileName);
-    return;
-  }
-  Show->trigger();
-  QTimer::singleShot(2000, &Form, [&Form, FileName] { SaveScreenshot(Form, FileName); });
-}
 
 }  // namespace
 
@@ -104,14 +60,22 @@ int main(int argc, char** argv) {
   const QCommandLineOption ShotOption(QStringLiteral("screenshot"),
                                       QStringLiteral("Save the window as a PNG file and quit."),
                                       QStringLiteral("FILE"));
-  const QCommandLineOption PageOption(QStringLiteral("page"),
-                                      QStringLiteral("Page shown for the screenshot."),
-                                      QStringLiteral("NAME"));
+  const QStringList Pages = vdx::ui::ScreenshotPages();
+  const QCommandLineOption PageOption(
+      QStringLiteral("page"),
+      QStringLiteral("Page or dialog saved instead of the window: %1.").arg(Pages.join(", ")),
+      QStringLiteral("NAME"));
   const QCommandLineOption SizeOption(QStringLiteral("size"),
                                       QStringLiteral("Window size for the screenshot."),
                                       QStringLiteral("WIDTHxHEIGHT"));
   Parser.addOptions({DemoOption, PortOption, ShotOption, PageOption, SizeOption});
   Parser.process(App);
+
+  const QString Page = Parser.value(PageOption);
+  if (!Page.isEmpty() && !Pages.contains(Page)) {
+    std::fprintf(stderr, "vdxtool: --page takes one of: %s\n", qPrintable(Pages.join(", ")));
+    return 1;
+  }
 
   QString Preselect;
   for (const QString& Path : Parser.values(PortOption))
@@ -140,13 +104,7 @@ int main(int argc, char** argv) {
   Form.show();
   if (!Preselect.isEmpty()) Form.PreselectPort(Preselect);
 
-  if (Parser.isSet(ShotOption)) {
-    const QString FileName = Parser.value(ShotOption);
-    const bool Identify = Demo != nullptr;
-    const QString Page = Parser.value(PageOption);
-    QTimer::singleShot(0, &Form, [&Form, FileName, Identify, Page] {
-      TakeScreenshot(Form, FileName, Identify, Page);
-    });
-  }
+  if (Parser.isSet(ShotOption))
+    vdx::ui::TakeScreenshot(Form, Demo.get(), Parser.value(ShotOption), Page);
   return App.exec();
 }
