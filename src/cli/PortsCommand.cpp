@@ -37,8 +37,7 @@ std::optional<TLatencyFix> FixLatency(const std::string& ComName) {
 }
 
 std::string FixText(const TLatencyFix& Fix) {
-  if (!Fix.Error.empty())
-    return "latency timer " + std::to_string(Fix.WasMs) + " ms; " + Fix.Error;
+  if (!Fix.Error.empty()) return "latency timer " + std::to_string(Fix.WasMs) + " ms; " + Fix.Error;
   if (Fix.Ms == Fix.WasMs) return "latency timer " + std::to_string(Fix.Ms) + " ms";
   return "latency timer set to " + std::to_string(Fix.Ms) + " ms (was " +
          std::to_string(Fix.WasMs) + " ms)";

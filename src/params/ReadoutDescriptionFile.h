@@ -33,7 +33,6 @@ struct TReadoutFallback {
 // The readout fallback: reads into Lines the description file of the module whose ID text is
 // ModID from the first of Folders that holds one.
 TReadoutFallback LoadReadoutFallback(const std::vector<std::string>& Folders,
-                                     const std::string& ModID,
-                                     std::vector<std::string>& Lines);
+                                     const std::string& ModID, std::vector<std::string>& Lines);
 
 }  // namespace vdx

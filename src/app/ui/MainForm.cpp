@@ -333,7 +333,8 @@ void TVDXMainForm::PasswordActExecute() {
 
 void TVDXMainForm::ShowManual() {
   const std::string Found = FindToolFile(ToolDataFolders(FToolFolder), kManualFile);
-  const QString FileName = QString::fromStdString(Found.empty() ? FToolFolder + kManualFile : Found);
+  const QString FileName =
+      QString::fromStdString(Found.empty() ? FToolFolder + kManualFile : Found);
   if (!QFileInfo::exists(FileName)) {
     ShowMessage(TMessageKind::Error, QStringLiteral("The manual file \"") + FileName +
                                          QStringLiteral("\" do not exists!"));

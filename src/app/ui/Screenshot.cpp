@@ -33,6 +33,8 @@ namespace {
 
 // Live values arrive for this long before a page with them is saved.
 constexpr int kLiveMs = 2000;
+// The manual viewer renders its pages in this time.
+constexpr int kManualMs = 1000;
 // A step that never ends must not hold up the build that takes the pictures.
 constexpr int kTimeoutMs = 30000;
 
@@ -147,6 +149,18 @@ void SaveFirmwareDialog(TVDXMainForm& Form, const QString& FileName) {
                            });
 }
 
+// The manual in its viewer, as the Help menu opens it; fails when the tool does not find it.
+void SaveManual(TVDXMainForm& Form, const QString& FileName) {
+  QTimer::singleShot(0, qApp, [] {
+    if (QWidget* Message = QApplication::activeModalWidget()) Message->close();
+  });
+  Action(Form, "MMIManual")->trigger();
+  QWidget* Viewer = Form.findChild<QWidget*>(QStringLiteral("WebBrowserDlg"));
+  if (!Viewer || !Viewer->isVisible()) return Fail(QStringLiteral("the manual did not open"));
+  QTimer::singleShot(kManualMs, Viewer,
+                     [Viewer, FileName] { QApplication::exit(Save(*Viewer, FileName) ? 0 : 1); });
+}
+
 // Page Scope sampling the first three process values on a time base the shot's wait fills.
 void StartScope(TVDXMainForm& Form) {
   Action(Form, "ShowScopeAct")->trigger();
@@ -184,6 +198,7 @@ void ShowPageAndSave(TVDXMainForm& Form, TDemoModule* Demo, const QString& FileN
     if (Page == QLatin1String(Input.Page)) return SaveInputDialog(Form, Input.Parameter, FileName);
   if (Page == QLatin1String("compare")) return SaveCompareDialog(Form, Demo, FileName);
   if (Page == QLatin1String("firmware")) return SaveFirmwareDialog(Form, FileName);
+  if (Page == QLatin1String("manual")) return SaveManual(Form, FileName);
   if (Page == QLatin1String("scope") || Page == QLatin1String("scope-cursors")) {
     StartScope(Form);
     if (Page == QLatin1String("scope-cursors"))
@@ -211,7 +226,8 @@ QStringList ScreenshotPages() {
   QStringList Pages{QStringLiteral("monitor"), QStringLiteral("scope"),
                     QStringLiteral("scope-cursors"), QStringLiteral("terminal")};
   for (const TInputPage& Input : kInputPages) Pages << QLatin1String(Input.Page);
-  return Pages << QStringLiteral("compare") << QStringLiteral("firmware");
+  return Pages << QStringLiteral("compare") << QStringLiteral("firmware")
+               << QStringLiteral("manual");
 }
 
 void TakeScreenshot(TVDXMainForm& Form, TDemoModule* Demo, const QString& FileName,

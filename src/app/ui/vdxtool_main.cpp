@@ -8,7 +8,8 @@
 //                     "terminal" after two seconds of live values; the input dialog of one
 //                     parameter: "input-text", "input-number", "input-analogue", "input-curve";
 //                     the "compare" dialog against a file of the module's parameters saved
-//                     before three were changed; the "firmware" update dialog
+//                     before three were changed; the "firmware" update dialog; the
+//                     "manual" in its viewer
 //   --size WxH        with --screenshot: the window's size, e.g. 800x600
 #include <sys/resource.h>
 
