@@ -28,15 +28,18 @@ std::string FindToolFile(const std::vector<std::string>& Folders, const std::str
   for (const std::string& Folder : Folders) {
     std::error_code Ignored;
     const std::string Path = WithSlash(Folder) + Name;
-    if (std::filesystem::exists(Path, Ignored)) return Path;
+    if (std::filesystem::is_regular_file(Path, Ignored)) return Path;
   }
   return {};
 }
 
 std::string LocaleFolder() {
   const std::vector<std::string> Folders = ToolDataFolders(ExecutableDir());
-  const std::string Found = FindToolFile(Folders, "locale");
-  return Found.empty() ? Folders.front() + "locale" : Found;
+  for (const std::string& Folder : Folders) {
+    std::error_code Ignored;
+    if (std::filesystem::is_directory(Folder + "locale", Ignored)) return Folder + "locale";
+  }
+  return Folders.front() + "locale";
 }
 
 }  // namespace vdx

@@ -12,11 +12,12 @@ namespace vdx {
 // when ToolFolder is empty (the executable's folder is unknown).
 std::vector<std::string> ToolDataFolders(const std::string& ToolFolder);
 
-// Path of Name in the first of Folders where such a file or folder exists; "" when none has it.
+// Path of the regular file Name in the first of Folders that has one; "" when none has it.
 std::string FindToolFile(const std::vector<std::string>& Folders, const std::string& Name);
 
-// The "locale" folder of the running executable's data folders; the one beside the executable
-// when none exists.
+// The first "locale" folder of the running executable's data folders; the one beside the
+// executable when none exists. Only a folder counts: an installed tool's executable folder
+// holds the system's "locale" program.
 std::string LocaleFolder();
 
 }  // namespace vdx

@@ -53,12 +53,13 @@ int RunPorts(const TCliOptions& Options) {
   std::vector<TSerialPortInfo> Ports;
   const bool Stored = ListSerialPorts(Ports);
   if (!Stored) PrintError("the COM number map could not be written; numbers may change");
-  bool AllFast = true, Refused = false;
+  bool AllFast = true, Refused = false, AnyTimer = false;
   TJsonWriter J;
   J.BeginArray();
   for (const auto& P : Ports) {
     std::optional<TLatencyFix> Fix;
     if (Options.FixLatency && (Fix = FixLatency(P.ComName))) {
+      AnyTimer = true;
       AllFast &= Fix->Error.empty();
       Refused |= !Fix->Permitted;
     }
@@ -84,6 +85,8 @@ int RunPorts(const TCliOptions& Options) {
     std::fprintf(Out(), "%s\n", J.Text().c_str());
   else if (Ports.empty())
     std::fprintf(Out(), "no serial ports found\n");
+  if (Options.FixLatency && !AnyTimer)
+    PrintError("no USB serial converter with a latency timer (ftdi_sio); nothing was set");
   if (Refused)
     PrintError(std::string("to set the latency timer whenever a converter is plugged in, copy ") +
                LatencyRule + " to /etc/udev/rules.d/ as root");

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/Screenshot.h"
 #include "base/ToolDataFolders.h"
+#include "base/ui/MessageService.h"
 #include "base/ui/GettextTranslator.h"
 #include "comm/ComPort.h"
 #include "comm/SerialPortList.h"
@@ -33,14 +35,68 @@ namespace {
 // tool runs at normal priority.
 void RaiseProcessPriority() { setpriority(PRIO_PROCESS, 0, -10); }
 
+const QCommandLineOption DemoOption(QStringLiteral("demo"),
+                                    QStringLiteral("Start a virtual module and use its port."));
+const QCommandLineOption PortOption(QStringLiteral("port"),
+                                    QStringLiteral("Add a serial device to the port list."),
+                                    QStringLiteral("PATH"));
+const QCommandLineOption ShotOption(QStringLiteral("screenshot"),
+                                    QStringLiteral("Save the window as a PNG file and quit."),
+                                    QStringLiteral("FILE"));
+const QCommandLineOption PageOption(
+    QStringLiteral("page"),
+    QStringLiteral("Page or dialog saved instead of the window: %1.")
+        .arg(vdx::ui::ScreenshotPages().join(", ")),
+    QStringLiteral("NAME"));
+const QCommandLineOption SizeOption(QStringLiteral("size"),
+                                    QStringLiteral("Window size for the screenshot."),
+                                    QStringLiteral("WIDTHxHEIGHT"));
+
+// Parses the command line; --help and --version print their text and end the program.
+void ParseCommandLine(QCommandLineParser& Parser, const QCoreApplication& App) {
+  Parser.setApplicationDescription(QStringLiteral("Start-up and service tool"));
+  Parser.addHelpOption();
+  Parser.addVersionOption();
+  Parser.addOptions({DemoOption, PortOption, ShotOption, PageOption, SizeOption});
+  Parser.process(App);
+}
+
+// --help and --version need no display: they are answered before the window system is opened.
+void AnswerTextOptions(int argc, char** argv) {
+  for (int I = 1; I < argc; ++I) {
+    const QByteArray Arg(argv[I]);
+    if (Arg == "-h" || Arg == "-?" || Arg == "--help" || Arg == "--help-all" || Arg == "-v" ||
+        Arg == "--version") {
+      QCoreApplication Core(argc, argv);
+      QCoreApplication::setApplicationVersion(QStringLiteral(VDX_VERSION));
+      QCommandLineParser Parser;
+      ParseCommandLine(Parser, Core);
+    }
+  }
+}
+
+// A screenshot is taken without anyone at the screen: messages go to standard error and are
+// answered as Esc would answer them.
+void TellMessagesOnStandardError() {
+  vdx::ui::SetMessageHandler([](vdx::ui::TMessageKind, const QString& Text,
+                                vdx::ui::TMessageButtons Buttons) {
+    std::fprintf(stderr, "vdxtool: %s\n", qPrintable(Text));
+    return Buttons == vdx::ui::TMessageButtons::Ok      ? QMessageBox::Ok
+           : Buttons == vdx::ui::TMessageButtons::YesNo ? QMessageBox::No
+                                                        : QMessageBox::Cancel;
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  AnswerTextOptions(argc, argv);
   QApplication App(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(VDX_VERSION));
   // The desktop entry's name, so that the desktop shows the window with the tool's icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("com.xavo.vdxtool"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.xavo.vdxtool")));
 
   // Translations before any widget: the toolkit's texts and the port layer's messages.
   const std::string LocaleDir = vdx::LocaleFolder();
@@ -50,28 +106,8 @@ int main(int argc, char** argv) {
   RaiseProcessPriority();
 
   QCommandLineParser Parser;
-  Parser.setApplicationDescription(QStringLiteral("Start-up and service tool"));
-  Parser.addHelpOption();
-  Parser.addVersionOption();
-  const QCommandLineOption DemoOption(QStringLiteral("demo"),
-                                      QStringLiteral("Start a virtual module and use its port."));
-  const QCommandLineOption PortOption(QStringLiteral("port"),
-                                      QStringLiteral("Add a serial device to the port list."),
-                                      QStringLiteral("PATH"));
-  const QCommandLineOption ShotOption(QStringLiteral("screenshot"),
-                                      QStringLiteral("Save the window as a PNG file and quit."),
-                                      QStringLiteral("FILE"));
+  ParseCommandLine(Parser, App);
   const QStringList Pages = vdx::ui::ScreenshotPages();
-  const QCommandLineOption PageOption(
-      QStringLiteral("page"),
-      QStringLiteral("Page or dialog saved instead of the window: %1.").arg(Pages.join(", ")),
-      QStringLiteral("NAME"));
-  const QCommandLineOption SizeOption(QStringLiteral("size"),
-                                      QStringLiteral("Window size for the screenshot."),
-                                      QStringLiteral("WIDTHxHEIGHT"));
-  Parser.addOptions({DemoOption, PortOption, ShotOption, PageOption, SizeOption});
-  Parser.process(App);
-
   const QString Page = Parser.value(PageOption);
   if (!Page.isEmpty() && !Pages.contains(Page)) {
     std::fprintf(stderr, "vdxtool: --page takes one of: %s\n", qPrintable(Pages.join(", ")));
@@ -93,6 +129,7 @@ int main(int argc, char** argv) {
     Preselect = QString::fromStdString(Demo->PortName());
   }
 
+  if (Parser.isSet(ShotOption)) TellMessagesOnStandardError();
   vdx::ui::TVDXMainForm Form;
   if (Parser.isSet(SizeOption)) {
     const QStringList Size = Parser.value(SizeOption).split(QLatin1Char('x'));
