@@ -24,8 +24,8 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/Screenshot.h"
 #include "base/ToolDataFolders.h"
-#include "base/ui/MessageService.h"
 #include "base/ui/GettextTranslator.h"
+#include "base/ui/MessageService.h"
 #include "comm/ComPort.h"
 #include "comm/SerialPortList.h"
 
@@ -78,13 +78,13 @@ void AnswerTextOptions(int argc, char** argv) {
 // A screenshot is taken without anyone at the screen: messages go to standard error and are
 // answered as Esc would answer them.
 void TellMessagesOnStandardError() {
-  vdx::ui::SetMessageHandler([](vdx::ui::TMessageKind, const QString& Text,
-                                vdx::ui::TMessageButtons Buttons) {
-    std::fprintf(stderr, "vdxtool: %s\n", qPrintable(Text));
-    return Buttons == vdx::ui::TMessageButtons::Ok      ? QMessageBox::Ok
-           : Buttons == vdx::ui::TMessageButtons::YesNo ? QMessageBox::No
-                                                        : QMessageBox::Cancel;
-  });
+  vdx::ui::SetMessageHandler(
+      [](vdx::ui::TMessageKind, const QString& Text, vdx::ui::TMessageButtons Buttons) {
+        std::fprintf(stderr, "vdxtool: %s\n", qPrintable(Text));
+        return Buttons == vdx::ui::TMessageButtons::Ok      ? QMessageBox::Ok
+               : Buttons == vdx::ui::TMessageButtons::YesNo ? QMessageBox::No
+                                                            : QMessageBox::Cancel;
+      });
 }
 
 }  // namespace
