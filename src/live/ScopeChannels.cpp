@@ -67,18 +67,27 @@ TScopeGrid::TScopeGrid(int Width, int Height) : W(Width), H(Height) {
 
 std::vector<TScopePoint> BuildPoints(const TScopeChannel& Channel, const TScopeGrid& G,
                                      uint32_t SamplePeriod, uint16_t TimePerDiv) {
+  return BuildPoints(Channel, G, SamplePeriod, TimePerDiv, {G.x0 + 10 * G.cw, 0});
+}
+
+std::vector<TScopePoint> BuildPoints(const TScopeChannel& Channel, const TScopeGrid& G,
+                                     uint32_t SamplePeriod, uint16_t TimePerDiv,
+                                     TTimeAnchor Anchor) {
   std::vector<TScopePoint> Points;
   if (Channel.YScale == 0 || Channel.Divisor == 0 || TimePerDiv == 0) return Points;
   const size_t N = Channel.FPoints.size();
   Points.reserve(N);
-  const double Bottom = G.y0 + 10.0 * G.rh, Right = G.x0 + 10.0 * G.cw;
+  const double Bottom = G.y0 + 10.0 * G.rh;
+  const double AnchorSpan = Anchor.NewestAfterMs * G.cw;
   for (size_t I = 0; I < N; ++I) {
     const double V = Channel.FPoints[I].Value;
     const double Y =
         Bottom - std::trunc((V / Channel.Divisor + Channel.YOffset) / Channel.YScale * G.rh + 0.5);
     // 64 bits: a long buffer at a slow rate must not wrap around.
     const int64_t Span = static_cast<int64_t>(N - 1 - I) * SamplePeriod * G.cw;
-    const double X = Right - std::trunc(static_cast<double>(Span) / TimePerDiv + 0.5);
+    // Rounded to the nearest pixel; left of the anchor the same as trunc(... + 0.5).
+    const double X =
+        Anchor.X - std::floor((static_cast<double>(Span) - AnchorSpan) / TimePerDiv + 0.5);
     Points.push_back({Limit(X, G.x0, G.W - G.x0, G.W), Limit(Y, G.y0, G.H - G.y0, G.H)});
   }
   return Points;
