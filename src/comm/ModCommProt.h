@@ -210,8 +210,9 @@ class TVDXModCommProt {
   // Per-character time-out of a process value query: a cycle over many values stays short.
   static constexpr int ProcessValueTimeoutMs = 20;
   // One oscilloscope cycle: the process values shown on the scope's channels (and the status
-  // word when the scope wants it), handed over as one set of four samples stamped one DataSampleRate after the previous set. False when a
-  // value exchange failed (the set is then dropped). Only the sampling timer calls it.
+  // word when the scope wants it), handed over as one set of four samples stamped one
+  // DataSampleRate after the previous set. False when a value exchange failed (the set is then
+  // dropped). Only the sampling timer calls it.
   bool PollScope();
   // Starts the oscilloscope sampling timer: a cycle every IntervalMs in the timer's thread;
   // four failed cycles in a row stop it with PollingStopped psScope. False when it already runs.

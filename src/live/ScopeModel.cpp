@@ -210,10 +210,10 @@ TScopeFrame TVDXScopeModel::BuildFrame(int W, int H) {
               FPicture->NewestAfterMs};
     Frame.TriggerX = Anchor.X;
     const auto& Settings = FTrigger.Settings();
-    Frame.MarkerColor = Settings.Source == skChannel
-                            ? FChannels[static_cast<size_t>(std::clamp(Settings.Channel, 1, 4) - 1)]
-                                  .LineColor
-                            : clBlack;
+    Frame.MarkerColor =
+        Settings.Source == skChannel
+            ? FChannels[static_cast<size_t>(std::clamp(Settings.Channel, 1, 4) - 1)].LineColor
+            : clBlack;
   }
   for (size_t K = 0; K < FChannels.size(); ++K) {
     TScopeChannel& C = FChannels[K];
@@ -229,8 +229,8 @@ TScopeFrame TVDXScopeModel::BuildFrame(int W, int H) {
     Shown.YOffset = C.YOffset;
     Shown.Divisor = C.Divisor;
     Shown.FPoints = FPicture->Points[K];
-    Frame.Traces.push_back({static_cast<int>(K), C.LineColor,
-                            BuildPoints(Shown, Grid, Period, TimePerDiv, Anchor)});
+    Frame.Traces.push_back(
+        {static_cast<int>(K), C.LineColor, BuildPoints(Shown, Grid, Period, TimePerDiv, Anchor)});
   }
   return Frame;
 }

@@ -1,7 +1,7 @@
 // The oscilloscope without its widget: four channel settings, the channel buffers fed by the
 // oscilloscope cycle, the binding of channels to process values, the trigger with its picture,
-// the frame's traces and the cursor readings. The protocol component talks to it as its scope view; the widget wraps it,
-// draws the traces it builds and follows its events.
+// the frame's traces and the cursor readings. The protocol component talks to it as its scope view;
+// the widget wraps it, draws the traces it builds and follows its events.
 #pragma once
 
 #include <array>
@@ -154,7 +154,7 @@ class TVDXScopeModel : public IScopeView {
     double NewestAfterMs = 0;  // from the trigger instant to the newest point
   };
   TScopeTrigger FTrigger;
-  std::optional<uint16_t> FStatusMask;  // read in this cycle, for the next samples
+  std::optional<uint16_t> FStatusMask;                // read in this cycle, for the next samples
   std::array<std::deque<TChaDataPoint>, 4> FCapture;  // the capture being filled
   std::optional<TTriggerPicture> FPicture;
 };

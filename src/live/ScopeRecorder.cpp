@@ -72,8 +72,7 @@ bool TScopeRecorder::WriteRecordData(const TASCIIProcDataObj* Ch1, const TASCIIP
 }
 
 bool TScopeRecorder::WriteRecordTrigger(std::chrono::system_clock::time_point At,
-                                        const std::string& Source,
-                                        const std::string& Edge) const {
+                                        const std::string& Source, const std::string& Edge) const {
   return AppendRecordLine(TriggerLine(TimeStamp(At, FTimeSeparator), Source, Edge));
 }
 

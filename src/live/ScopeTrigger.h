@@ -30,12 +30,12 @@ enum TTriggerState { tsIdle, tsWaiting, tsTriggered, tsStopped };
 struct TTriggerSettings {
   TTriggerMode Mode = tgOff;
   TTriggerSourceKind Source = skChannel;
-  int Channel = 1;       // 1 ... 4
-  double Level = 0;      // in the channel's shown units (raw value / CompFactor)
-  int StatusBit = 0;     // entry of the module's status bit list (bit of the status mask)
-  std::string BitName;   // that status bit's name, for the recording
+  int Channel = 1;      // 1 ... 4
+  double Level = 0;     // in the channel's shown units (raw value / CompFactor)
+  int StatusBit = 0;    // entry of the module's status bit list (bit of the status mask)
+  std::string BitName;  // that status bit's name, for the recording
   TTriggerEdge Edge = teRising;
-  int PreTrigger = 10;   // per cent of the time base before the instant, 0 ... 90
+  int PreTrigger = 10;  // per cent of the time base before the instant, 0 ... 90
   bool operator==(const TTriggerSettings&) const = default;
 };
 
@@ -49,9 +49,9 @@ struct TTriggerInput {
 
 // A crossing found.
 struct TTriggerHit {
-  TDateTime Time = 0;      // the interpolated instant
-  double Fraction = 1;     // where it lies from the sample before (0) to the one after (1)
-  bool Rising = true;      // the edge found (for a status bit: became active)
+  TDateTime Time = 0;   // the interpolated instant
+  double Fraction = 1;  // where it lies from the sample before (0) to the one after (1)
+  bool Rising = true;   // the edge found (for a status bit: became active)
   TDateTime BeforeTime = 0, AfterTime = 0;
   double BeforeValue = 0, AfterValue = 0;  // the source's values around the instant
 };
