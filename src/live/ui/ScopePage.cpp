@@ -6,12 +6,16 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QThread>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -46,6 +50,8 @@ void OnSelectorChange(QObject* Context, QComboBox* Box, Fn Handler) {
 
 bool IsItem(const QComboBox* Box, const QString& Text) { return Box->findText(Text) >= 0; }
 
+constexpr double MsPerDay = 86400000.0;
+
 }  // namespace
 
 TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QWidget* PaintBox,
@@ -66,6 +72,22 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
     if (!FRecorder.WriteRecordData(Ch1, Ch2, Ch3, Ch4) && !FRecordErrorTold.exchange(true))
       QMetaObject::invokeMethod(
           this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
+  };
+  // Also in the sampling thread, before the data line of the sample after the crossing: the
+  // trigger's line is stamped with its instant, as far before that line's stamp as it lies
+  // before that sample.
+  FScope->Model().OnTrigger = [this](const TTriggerHit& Hit, const std::string& Source,
+                                     const std::string& Edge) {
+    const std::chrono::duration<double, std::milli> Before((Hit.AfterTime - Hit.Time) * MsPerDay);
+    const auto At = std::chrono::system_clock::now() -
+                    std::chrono::duration_cast<std::chrono::system_clock::duration>(Before);
+    if (!FRecorder.WriteRecordTrigger(At, Source, Edge) && !FRecordErrorTold.exchange(true))
+      QMetaObject::invokeMethod(
+          this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
+  };
+  FScope->Model().OnTriggerStateChanged = [this](TTriggerState State) {
+    QMetaObject::invokeMethod(
+        this, [this, State] { ShowTriggerState(State); }, Qt::AutoConnection);
   };
   FScope->OnCursorPosChanged = [this](TVDXScope&, const TCursorInfo& Info) {
     ShowCursorInfo(Info, true);
@@ -96,6 +118,16 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
   connect(C.BtnStart, &QPushButton::clicked, this, [this] { RunGuarded([this] { Start(); }); });
   connect(C.BtnStop, &QPushButton::clicked, this, [this] { Stop(); });
   connect(C.SaveToFileButton, &QPushButton::clicked, this, [this] { ChooseRecordFile(); });
+  connect(C.CBTriggerMode, &QComboBox::activated, this, [this] { TriggerChanged(); });
+  connect(C.CBTriggerSource, &QComboBox::activated, this, [this] {
+    ShowTriggerEdges(FControls, FControls.CBTriggerSource->currentIndex() >= 4);
+    TriggerChanged();
+  });
+  connect(C.CBTriggerEdge, &QComboBox::activated, this, [this] { TriggerChanged(); });
+  connect(C.EdtTriggerLevel, &QLineEdit::editingFinished, this, [this] { TriggerChanged(); });
+  connect(C.SEdtTriggerPosition, &QSpinBox::valueChanged, this, [this] { TriggerChanged(); });
+  connect(C.BtnTriggerArm, &QPushButton::clicked, this, [this] { FScope->ArmTrigger(); });
+  EnableTriggerControls();
 }
 
 TScopePage::~TScopePage() {
@@ -138,6 +170,76 @@ void TScopePage::ProcessDataChanged(const std::vector<std::string>& ProcessPara)
   for (QComboBox* Box : FControls.CBChCustSignal) Box->setEditText(QStringLiteral("---"));
   FProcessNames.clear();
   for (const std::string& Name : ProcessPara) FProcessNames << QString::fromLatin1(Name);
+  FillTriggerSources();
+  ShowTriggerState(FScope->Model().TriggerState());
+}
+
+void TScopePage::FillTriggerSources() {
+  QComboBox* Box = FControls.CBTriggerSource;
+  const bool WasBit = Box->currentIndex() >= 4;
+  while (Box->count() > 4) Box->removeItem(4);
+  // Status bit command I is bit I of the status mask; the mask has 16 bits.
+  TModStatusInfoData& Bits = FProt.StatusInfo();
+  for (int I = 0; I < std::min(Bits.Count(), 16); ++I) {
+    std::string Name;
+    Bits.Items(I)->GetDisplayName(Name);
+    Box->addItem(QString::fromLatin1(Name), I);
+  }
+  // Another module's status bits are not the ones chosen.
+  if (!WasBit) return;
+  Box->setCurrentIndex(0);
+  ShowTriggerEdges(FControls, false);
+  TriggerChanged();
+}
+
+TTriggerSettings TScopePage::TriggerFromControls() const {
+  const TScopeControls& C = FControls;
+  TTriggerSettings S = FScope->Model().TriggerSettings();
+  S.Mode = static_cast<TTriggerMode>(std::max(0, C.CBTriggerMode->currentIndex()));
+  const int Source = std::max(0, C.CBTriggerSource->currentIndex());
+  if (Source < 4) {
+    S.Source = skChannel;
+    S.Channel = Source + 1;
+  } else {
+    S.Source = skStatusBit;
+    S.StatusBit = C.CBTriggerSource->currentData().toInt();
+    S.BitName = C.CBTriggerSource->currentText().toLatin1().toStdString();
+  }
+  S.Edge = static_cast<TTriggerEdge>(std::max(0, C.CBTriggerEdge->currentIndex()));
+  bool Ok = false;
+  const double Level = QLocale().toDouble(C.EdtTriggerLevel->text(), &Ok);
+  if (Ok) S.Level = Level;
+  S.PreTrigger = C.SEdtTriggerPosition->value();
+  return S;
+}
+
+void TScopePage::TriggerChanged() {
+  const TTriggerSettings S = TriggerFromControls();
+  // A level that is not a number shows the level in force again.
+  FControls.EdtTriggerLevel->setText(QLocale().toString(S.Level));
+  EnableTriggerControls();
+  if (S == FScope->Model().TriggerSettings()) return;
+  FScope->SetTriggerSettings(S);
+}
+
+void TScopePage::EnableTriggerControls() {
+  const TScopeControls& C = FControls;
+  const bool On = C.CBTriggerMode->currentIndex() > 0;
+  for (QWidget* W : std::initializer_list<QWidget*>{C.CBTriggerSource, C.CBTriggerEdge,
+                                                    C.SEdtTriggerPosition, C.BtnTriggerArm})
+    W->setEnabled(On);
+  // A status bit has no level.
+  C.EdtTriggerLevel->setEnabled(On && C.CBTriggerSource->currentIndex() < 4);
+}
+
+void TScopePage::ShowTriggerState(TTriggerState State) {
+  static const char* const Texts[] = {"", "waiting", "triggered", "stopped"};
+  QString Text = QString::fromLatin1(Texts[State]);
+  // A channel without a signal never triggers: said rather than waited for.
+  const TTriggerSettings S = FScope->Model().TriggerSettings();
+  if (State == tsWaiting && S.Source == skChannel && FScope->Channel(S.Channel).Signal().empty())
+    Text += QStringLiteral(": Channel %1 shows no signal").arg(S.Channel);
+  FControls.LblTriggerState->setText(Text);
 }
 
 void TScopePage::SignalDropDown() {
@@ -168,6 +270,7 @@ void TScopePage::SignalChanged(int Channel) {
   FControls.CBChCustMax[Channel - 1]->setEditText(QStringLiteral("100"));
   FScope->Channel(Channel).SetYScalePerDiv(20);
   FScope->Channel(Channel).SetYZeroOffset(100);
+  ShowTriggerState(FScope->Model().TriggerState());
 }
 
 void TScopePage::LimitChanged(int Channel, bool Upper) {

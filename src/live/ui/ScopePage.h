@@ -1,6 +1,7 @@
 // The behaviour of page "Scope": the oscilloscope on the page's paint box, the channel, limit and
-// time scale selectors, Start and Stop with the recording file, the cursor dialog and readouts,
-// copy and printout. The main window places the controls and tells the page when it is shown.
+// time scale selectors, the trigger, Start and Stop with the recording file, the cursor dialog
+// and readouts, copy and printout. The main window places the controls and tells the page when it
+// is shown.
 #pragma once
 
 #include <QObject>
@@ -15,6 +16,7 @@
 #include "base/ToolColor.h"
 #include "live/ScopeCursors.h"
 #include "live/ScopeRecorder.h"
+#include "live/ScopeTrigger.h"
 #include "live/ui/ScopeControls.h"
 #include "live/ui/ScopePaintThread.h"
 
@@ -99,6 +101,14 @@ class TScopePage : public QObject {
   void SignalChanged(int Channel);
   void LimitChanged(int Channel, bool Upper);
   void TimeScaleChanged();
+  // The status bits of a new module as trigger sources after the four channels.
+  void FillTriggerSources();
+  // A trigger control was changed: the settings it shows go to the oscilloscope.
+  void TriggerChanged();
+  TTriggerSettings TriggerFromControls() const;
+  void ShowTriggerState(TTriggerState State);
+  // The trigger's mode decides which of its controls take input.
+  void EnableTriggerControls();
   void ChooseRecordFile();
   QString RecordFileName() const;
   // Samples go to the recording file: the oscilloscope runs on the shown page with a file.
