@@ -86,7 +86,8 @@ std::vector<TScopePoint> BuildPoints(const TScopeChannel& Channel, const TScopeG
 
 // Where the time axis is pinned: pixel column X stands NewestAfterMs before the newest point.
 // The running traces pin the newest point to the right grid edge; a triggered picture pins its
-// trigger instant to the pre-trigger share of the grid.
+// trigger instant to the pre-trigger share of the grid, and its line is cut at the grid's left
+// and right edges rather than drawn along them.
 struct TTimeAnchor {
   int X = 0;
   double NewestAfterMs = 0;

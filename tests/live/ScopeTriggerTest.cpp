@@ -182,6 +182,12 @@ TEST(ScopeTrigger, TheLevelIsInShownUnitsAndThePictureHoldsThePreTriggerShare) {
     EXPECT_EQ(P[After - 1].X, std::max(C.MarkerX - 43, 70)) << C.PreTrigger;  // in the grid
     EXPECT_EQ(P.back().X, 930);
     EXPECT_EQ(P.front().X, 70) << C.PreTrigger;
+    // Cut at the edges: nothing beyond them is drawn along the border.
+    const auto On = [&P](int X) {
+      return std::count_if(P.begin(), P.end(), [X](const TScopePoint& Q) { return Q.X == X; });
+    };
+    EXPECT_EQ(On(70), 1) << C.PreTrigger;
+    EXPECT_EQ(On(930), 1) << C.PreTrigger;
   }
 }
 
