@@ -16,7 +16,10 @@ void TScopeTrigger::SetSettings(const TTriggerSettings& Settings) {
   Arm();
 }
 
-void TScopeTrigger::Arm() { FState = FSettings.Mode == tgOff ? tsIdle : tsWaiting; }
+void TScopeTrigger::Arm() {
+  FState = FSettings.Mode == tgOff ? tsIdle : tsWaiting;
+  FPrevious.reset();
+}
 
 double TScopeTrigger::PreTriggerMs(uint16_t TimePerDiv) const {
   return FSettings.PreTrigger / 100.0 * 10.0 * TimePerDiv;

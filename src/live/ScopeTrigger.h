@@ -61,7 +61,7 @@ class TScopeTrigger {
   const TTriggerSettings& Settings() const { return FSettings; }
   // New settings arm the trigger afresh (or idle it when off).
   void SetSettings(const TTriggerSettings& Settings);
-  // Waits for the next crossing; a capture in progress is dropped.
+  // Waits for the next crossing from the next sample on; a capture in progress is dropped.
   void Arm();
   // The samples have a gap (buffers emptied): no crossing is looked for across it.
   void ForgetHistory() { FPrevious.reset(); }

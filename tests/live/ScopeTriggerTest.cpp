@@ -228,10 +228,14 @@ TEST(ScopeTrigger, ArmingAndEmptiedBuffersStartAfresh) {
   R.Arm(tgSingle, 50);
   for (int32_t Raw : {0, 1000, 1000, 1000, 1000, 1000, 1000}) R.Take(Raw);
   ASSERT_EQ(R.Model.TriggerState(), tsStopped);
-  // Re-armed by the user: the running traces until the next capture.
+  // Re-armed by the user: the running traces until the next capture, which starts from the
+  // samples taken after arming.
+  R.Take(0);
   R.Model.ArmTrigger();
   EXPECT_EQ(R.Model.TriggerState(), tsWaiting);
   EXPECT_FALSE(R.Model.BuildFrame(1000, 600).TriggerX);
+  R.Take(1000);
+  EXPECT_EQ(R.Hits.size(), 1u);
   // A capture cut off by emptied buffers is dropped, and no crossing spans the gap.
   R.Take(0);
   R.Take(1000);

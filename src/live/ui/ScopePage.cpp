@@ -302,6 +302,8 @@ void TScopePage::TimeScaleChanged() {
 void TScopePage::Start() {
   // Sampling that stopped for a silent module starts again only once the module answers.
   if (!FHost.MayStart()) return;
+  // Samples resume after a pause: a trigger starts afresh rather than across it.
+  if (FScope->Model().TriggerSettings().Mode != tgOff) FScope->ArmTrigger();
   FScope->SetRunScope(true);
   FControls.BtnStart->setEnabled(false);
   FControls.BtnStop->setEnabled(true);
