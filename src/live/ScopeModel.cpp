@@ -274,6 +274,11 @@ void TVDXScopeModel::ChannelSignalChanged(TVDXSCopeChaSettings& Settings) {
     FSignals[N] = Settings.Signal();
     const int32_t I = FScopeProcessData.IndexOf(Settings.Signal());
     const TModProcCommand* Cmd = FScopeProcessData.Items(I);
+    // Another value's points are not this one's, in the picture as in the buffer.
+    if (I != FChannels[N].SourceIndex) {
+      if (FPicture) FPicture->Points[N].clear();
+      FCapture[N].clear();
+    }
     FChannels[N].SetSource(I);
     FChannels[N].Divisor = Cmd ? Cmd->CompFactor : 1;
   }

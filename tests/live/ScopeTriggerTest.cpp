@@ -103,15 +103,17 @@ TEST(ScopeTrigger, AStatusBitTriggersMidwayWhenItChanges) {
   EXPECT_EQ(TriggerEdgeText(skChannel, false), "falling");
 }
 
-// An oscilloscope with process value W (CompFactor 10) on channel 1, 1000 x 600 pixels, a
-// 1000 ms wide screen sampled every 100 ms.
+// An oscilloscope with process value W (CompFactor 10) on channel 1 (X unused), 1000 x 600
+// pixels, a 1000 ms wide screen sampled every 100 ms.
 struct TTriggerRig {
   TTriggerRig() {
     TModProcessData List;
-    auto Cmd = std::make_unique<TModProcCommand>();
-    Cmd->Name = "W";
-    Cmd->CompFactor = 10;
-    List.Add(std::move(Cmd));
+    for (const char* Name : {"W", "X"}) {
+      auto Cmd = std::make_unique<TModProcCommand>();
+      Cmd->Name = Name;
+      Cmd->CompFactor = Name[0] == 'W' ? 10 : 1;
+      List.Add(std::move(Cmd));
+    }
     Model.SetProcessData(&List);
     Model.Channel(1).SetSignal("W");
     Model.SetTimeScalePerDiv(100);
@@ -223,11 +225,16 @@ TEST(ScopeTrigger, NormalReplacesThePictureSingleFreezesItOffDrawsTheRunningTrac
   }
 }
 
-TEST(ScopeTrigger, ArmingAndEmptiedBuffersStartAfresh) {
+TEST(ScopeTrigger, ArmingRebindingAndEmptiedBuffersStartAfresh) {
   TTriggerRig R;
   R.Arm(tgSingle, 50);
   for (int32_t Raw : {0, 1000, 1000, 1000, 1000, 1000, 1000}) R.Take(Raw);
   ASSERT_EQ(R.Model.TriggerState(), tsStopped);
+  ASSERT_FALSE(R.Model.BuildFrame(1000, 600).Traces[0].Points.empty());
+  // Another value on the channel: W's points are not drawn as X's.
+  R.Model.Channel(1).SetSignal("X");
+  EXPECT_TRUE(R.Model.BuildFrame(1000, 600).Traces[0].Points.empty());
+  R.Model.Channel(1).SetSignal("W");
   // Re-armed by the user: the running traces until the next capture, which starts from the
   // samples taken after arming.
   R.Take(0);
