@@ -59,7 +59,7 @@ void ShowTriggerEdges(const TScopeControls& Controls, bool StatusBit) {
 
 namespace {
 
-// The trigger group: mode and "Arm", source, edge, level and position, and the state.
+// The trigger group: mode, source, edge, level and position, the state and "Arm".
 QGroupBox* BuildTriggerGroup(TScopeControls& C, QWidget* Parent) {
   auto* Trigger = new QGroupBox(QStringLiteral("Trigger"), Parent);
   auto* Grid = new QGridLayout(Trigger);
@@ -100,8 +100,7 @@ QGroupBox* BuildTriggerGroup(TScopeControls& C, QWidget* Parent) {
   C.LblTriggerState->setWordWrap(true);
   C.LblTriggerState->setStyleSheet(QStringLiteral("font-weight: bold;"));
   Grid->addWidget(new QLabel(QStringLiteral("Mode"), Trigger), 0, 0);
-  Grid->addWidget(C.CBTriggerMode, 0, 1);
-  Grid->addWidget(C.BtnTriggerArm, 0, 2);
+  Grid->addWidget(C.CBTriggerMode, 0, 1, 1, 2);
   Grid->addWidget(new QLabel(QStringLiteral("Source"), Trigger), 1, 0);
   Grid->addWidget(C.CBTriggerSource, 1, 1, 1, 2);
   Grid->addWidget(new QLabel(QStringLiteral("Edge"), Trigger), 2, 0);
@@ -110,7 +109,9 @@ QGroupBox* BuildTriggerGroup(TScopeControls& C, QWidget* Parent) {
   Grid->addWidget(C.EdtTriggerLevel, 3, 1, 1, 2);
   Grid->addWidget(new QLabel(QStringLiteral("Position"), Trigger), 4, 0);
   Grid->addWidget(C.SEdtTriggerPosition, 4, 1, 1, 2);
-  Grid->addWidget(C.LblTriggerState, 5, 0, 1, 3);
+  // Beside the state, "Arm" keeps the fields as narrow as the column's other groups.
+  Grid->addWidget(C.LblTriggerState, 5, 0, 1, 2);
+  Grid->addWidget(C.BtnTriggerArm, 5, 2);
   Grid->setColumnStretch(1, 1);
   return Trigger;
 }
