@@ -11,7 +11,6 @@ namespace vdx {
 
 namespace {
 constexpr int FailedCyclesToStop = 4;
-constexpr double MsPerDay = 86400000.0;
 }  // namespace
 
 bool TVDXModCommProt::PollScope() {

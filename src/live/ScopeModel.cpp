@@ -5,10 +5,6 @@
 
 namespace vdx {
 
-namespace {
-constexpr double MsPerDay = 86400000.0;
-}  // namespace
-
 TVDXScopeModel::TVDXScopeModel()
     : FSettings{TVDXSCopeChaSettings(0), TVDXSCopeChaSettings(1), TVDXSCopeChaSettings(2),
                 TVDXSCopeChaSettings(3)} {

@@ -5,7 +5,6 @@
 namespace vdx {
 
 namespace {
-constexpr double MsPerDay = 86400000.0;
 // Time stamps are days as floats: a capture is complete within a microsecond of its end.
 constexpr double ToleranceMs = 1e-3;
 }  // namespace

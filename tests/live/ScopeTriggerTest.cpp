@@ -13,7 +13,6 @@
 namespace vdx {
 namespace {
 
-constexpr double MsPerDay = 86400000.0;
 constexpr TDateTime T0 = 45000.25;
 
 TDateTime At(double Ms) { return T0 + Ms / MsPerDay; }

@@ -6,14 +6,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QThread>
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -30,6 +27,7 @@
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/ScopeCursorDlg.h"
 #include "live/ui/ScopePrintout.h"
+#include "live/ui/ScopeTriggerGroup.h"
 #include "live/ui/VDXScope.h"
 
 namespace vdx::ui {
@@ -50,8 +48,6 @@ void OnSelectorChange(QObject* Context, QComboBox* Box, Fn Handler) {
 
 bool IsItem(const QComboBox* Box, const QString& Text) { return Box->findText(Text) >= 0; }
 
-constexpr double MsPerDay = 86400000.0;
-
 }  // namespace
 
 TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QWidget* PaintBox,
@@ -63,6 +59,7 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
   FScope->SetRefreshRate(250);
   FScope->SetDestPaintBox(PaintBox);
   FProt.SetScope(&FScope->Model());
+  FTriggerGroup = new TScopeTriggerGroup(FControls, *FScope, this);
   FScope->Model().OnProcessDataChanged =
       [this](TVDXScopeModel&, const std::vector<std::string>& Names) { ProcessDataChanged(Names); };
   // Runs in the sampling thread: only the samples and the clock, no control. A line that
@@ -84,10 +81,6 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
     if (!FRecorder.WriteRecordTrigger(At, Source, Edge) && !FRecordErrorTold.exchange(true))
       QMetaObject::invokeMethod(
           this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
-  };
-  FScope->Model().OnTriggerStateChanged = [this](TTriggerState State) {
-    QMetaObject::invokeMethod(
-        this, [this, State] { ShowTriggerState(State); }, Qt::AutoConnection);
   };
   FScope->OnCursorPosChanged = [this](TVDXScope&, const TCursorInfo& Info) {
     ShowCursorInfo(Info, true);
@@ -118,16 +111,6 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
   connect(C.BtnStart, &QPushButton::clicked, this, [this] { RunGuarded([this] { Start(); }); });
   connect(C.BtnStop, &QPushButton::clicked, this, [this] { Stop(); });
   connect(C.SaveToFileButton, &QPushButton::clicked, this, [this] { ChooseRecordFile(); });
-  connect(C.CBTriggerMode, &QComboBox::activated, this, [this] { TriggerChanged(); });
-  connect(C.CBTriggerSource, &QComboBox::activated, this, [this] {
-    ShowTriggerEdges(FControls, FControls.CBTriggerSource->currentIndex() >= 4);
-    TriggerChanged();
-  });
-  connect(C.CBTriggerEdge, &QComboBox::activated, this, [this] { TriggerChanged(); });
-  connect(C.EdtTriggerLevel, &QLineEdit::editingFinished, this, [this] { TriggerChanged(); });
-  connect(C.SEdtTriggerPosition, &QSpinBox::valueChanged, this, [this] { TriggerChanged(); });
-  connect(C.BtnTriggerArm, &QPushButton::clicked, this, [this] { FScope->ArmTrigger(); });
-  EnableTriggerControls();
 }
 
 TScopePage::~TScopePage() {
@@ -170,76 +153,14 @@ void TScopePage::ProcessDataChanged(const std::vector<std::string>& ProcessPara)
   for (QComboBox* Box : FControls.CBChCustSignal) Box->setEditText(QStringLiteral("---"));
   FProcessNames.clear();
   for (const std::string& Name : ProcessPara) FProcessNames << QString::fromLatin1(Name);
-  FillTriggerSources();
-  ShowTriggerState(FScope->Model().TriggerState());
-}
-
-void TScopePage::FillTriggerSources() {
-  QComboBox* Box = FControls.CBTriggerSource;
-  const bool WasBit = Box->currentIndex() >= 4;
-  while (Box->count() > 4) Box->removeItem(4);
-  // Status bit command I is bit I of the status mask; the mask has 16 bits.
-  TModStatusInfoData& Bits = FProt.StatusInfo();
-  for (int I = 0; I < std::min(Bits.Count(), 16); ++I) {
+  QStringList Bits;
+  TModStatusInfoData& StatusInfo = FProt.StatusInfo();
+  for (int I = 0; I < StatusInfo.Count(); ++I) {
     std::string Name;
-    Bits.Items(I)->GetDisplayName(Name);
-    Box->addItem(QString::fromLatin1(Name), I);
+    StatusInfo.Items(I)->GetDisplayName(Name);
+    Bits << QString::fromLatin1(Name);
   }
-  // Another module's status bits are not the ones chosen.
-  if (!WasBit) return;
-  Box->setCurrentIndex(0);
-  ShowTriggerEdges(FControls, false);
-  TriggerChanged();
-}
-
-TTriggerSettings TScopePage::TriggerFromControls() const {
-  const TScopeControls& C = FControls;
-  TTriggerSettings S = FScope->Model().TriggerSettings();
-  S.Mode = static_cast<TTriggerMode>(std::max(0, C.CBTriggerMode->currentIndex()));
-  const int Source = std::max(0, C.CBTriggerSource->currentIndex());
-  if (Source < 4) {
-    S.Source = skChannel;
-    S.Channel = Source + 1;
-  } else {
-    S.Source = skStatusBit;
-    S.StatusBit = C.CBTriggerSource->currentData().toInt();
-    S.BitName = C.CBTriggerSource->currentText().toLatin1().toStdString();
-  }
-  S.Edge = static_cast<TTriggerEdge>(std::max(0, C.CBTriggerEdge->currentIndex()));
-  bool Ok = false;
-  const double Level = QLocale().toDouble(C.EdtTriggerLevel->text(), &Ok);
-  if (Ok) S.Level = Level;
-  S.PreTrigger = C.SEdtTriggerPosition->value();
-  return S;
-}
-
-void TScopePage::TriggerChanged() {
-  const TTriggerSettings S = TriggerFromControls();
-  // A level that is not a number shows the level in force again.
-  FControls.EdtTriggerLevel->setText(QLocale().toString(S.Level));
-  EnableTriggerControls();
-  if (S == FScope->Model().TriggerSettings()) return;
-  FScope->SetTriggerSettings(S);
-}
-
-void TScopePage::EnableTriggerControls() {
-  const TScopeControls& C = FControls;
-  const bool On = C.CBTriggerMode->currentIndex() > 0;
-  for (QWidget* W : std::initializer_list<QWidget*>{C.CBTriggerSource, C.CBTriggerEdge,
-                                                    C.SEdtTriggerPosition, C.BtnTriggerArm})
-    W->setEnabled(On);
-  // A status bit has no level.
-  C.EdtTriggerLevel->setEnabled(On && C.CBTriggerSource->currentIndex() < 4);
-}
-
-void TScopePage::ShowTriggerState(TTriggerState State) {
-  static const char* const Texts[] = {"", "waiting", "triggered", "stopped"};
-  QString Text = QString::fromLatin1(Texts[State]);
-  // A channel without a signal never triggers: said rather than waited for.
-  const TTriggerSettings S = FScope->Model().TriggerSettings();
-  if (State == tsWaiting && S.Source == skChannel && FScope->Channel(S.Channel).Signal().empty())
-    Text += QStringLiteral(": Channel %1 shows no signal").arg(S.Channel);
-  FControls.LblTriggerState->setText(Text);
+  FTriggerGroup->SetStatusBits(Bits);
 }
 
 void TScopePage::SignalDropDown() {
@@ -270,7 +191,7 @@ void TScopePage::SignalChanged(int Channel) {
   FControls.CBChCustMax[Channel - 1]->setEditText(QStringLiteral("100"));
   FScope->Channel(Channel).SetYScalePerDiv(20);
   FScope->Channel(Channel).SetYZeroOffset(100);
-  ShowTriggerState(FScope->Model().TriggerState());
+  FTriggerGroup->ShowState();
 }
 
 void TScopePage::LimitChanged(int Channel, bool Upper) {

@@ -16,7 +16,6 @@
 #include "base/ToolColor.h"
 #include "live/ScopeCursors.h"
 #include "live/ScopeRecorder.h"
-#include "live/ScopeTrigger.h"
 #include "live/ui/ScopeControls.h"
 #include "live/ui/ScopePaintThread.h"
 
@@ -33,6 +32,7 @@ namespace vdx::ui {
 class TVDXScope;
 class TScopeCursorDlg;
 class TSaveScopeDataDlg;
+class TScopeTriggerGroup;
 struct TScopePrintoutTexts;
 
 // What the page asks of the window around it.
@@ -101,14 +101,6 @@ class TScopePage : public QObject {
   void SignalChanged(int Channel);
   void LimitChanged(int Channel, bool Upper);
   void TimeScaleChanged();
-  // The status bits of a new module as trigger sources after the four channels.
-  void FillTriggerSources();
-  // A trigger control was changed: the settings it shows go to the oscilloscope.
-  void TriggerChanged();
-  TTriggerSettings TriggerFromControls() const;
-  void ShowTriggerState(TTriggerState State);
-  // The trigger's mode decides which of its controls take input.
-  void EnableTriggerControls();
   void ChooseRecordFile();
   QString RecordFileName() const;
   // Samples go to the recording file: the oscilloscope runs on the shown page with a file.
@@ -127,6 +119,7 @@ class TScopePage : public QObject {
   std::unique_ptr<TVDXScope> FScope;
   TScopeCursorDlg* FCursorDlg = nullptr;
   TSaveScopeDataDlg* FSaveDataDlg = nullptr;
+  TScopeTriggerGroup* FTriggerGroup = nullptr;
   QAction* FCursorItem = nullptr;
   QAction* FCopyDisplayItem = nullptr;
   TScopeRecorder FRecorder;
