@@ -18,8 +18,9 @@
 
 namespace vdx {
 
-// Off: the oscilloscope runs as it always did. Normal: every capture replaces the picture and
-// the trigger re-arms. Single: one capture, then the picture stays until the user re-arms.
+// Off: no trigger, the traces run with the newest sample on the right edge. Normal: every
+// capture replaces the picture and the trigger re-arms. Single: one capture, then the picture
+// stays until the user re-arms.
 enum TTriggerMode { tgOff, tgNormal, tgSingle };
 enum TTriggerSourceKind { skChannel, skStatusBit };
 // For a status bit rising is "becomes active", falling "becomes inactive".
