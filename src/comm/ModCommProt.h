@@ -209,9 +209,10 @@ class TVDXModCommProt {
   void PollMonitor();
   // Per-character time-out of a process value query: a cycle over many values stays short.
   static constexpr int ProcessValueTimeoutMs = 20;
-  // One oscilloscope cycle: the process values shown on the scope's channels, handed over as
-  // one set of four samples stamped one DataSampleRate after the previous set. False when a
-  // value exchange failed (the set is then dropped). Only the sampling timer calls it.
+  // One oscilloscope cycle: the process values shown on the scope's channels (and the status
+  // word when the scope wants it), handed over as one set of four samples stamped one
+  // DataSampleRate after the previous set. False when a value exchange failed (the set is then
+  // dropped). Only the sampling timer calls it.
   bool PollScope();
   // Starts the oscilloscope sampling timer: a cycle every IntervalMs in the timer's thread;
   // four failed cycles in a row stop it with PollingStopped psScope. False when it already runs.
@@ -347,6 +348,9 @@ class TVDXModCommProt {
   bool RunApplication();
   // Sends the bytes of a firmware file as the bootloader takes them.
   void StreamFirmware(const std::string& Data, const TFirmwareProgress& Progress);
+  // Reads the status word into the status bit commands; Mask has bit I set when status bit
+  // command I is active. False without status bits or when the word cannot be read.
+  bool ReadStatusMask(uint16_t& Mask);
   // The sampling timer's tick; Due is when it was due.
   void ScopeSamplingTick(TPeriodicTimer::TClock::time_point Due);
   bool RefillGrid(uint16_t AccessCode);

@@ -51,6 +51,11 @@ class IScopeView {
   virtual std::array<std::string, 4> ChannelSignals() const { return {}; }
   // Milliseconds between two samples; the time stamps of consecutive cycles are this far apart.
   virtual uint32_t DataSampleRate() const { return 100; }
+  // Whether the cycle also reads the module's status word (a trigger on a status bit).
+  virtual bool WantsStatusWord() const { return false; }
+  // The status mask read in a cycle (bit I set when status bit command I is active), handed
+  // over before that cycle's samples. Called in the sampling thread.
+  virtual void NewScopeStatus(uint16_t /*Mask*/) {}
   // The samples of one oscilloscope cycle, one per channel, null for a channel without one.
   // Called in the sampling thread; the samples are freed after the call.
   virtual void AddScopeSamples(const TASCIIProcDataObj* /*Ch1*/, const TASCIIProcDataObj* /*Ch2*/,

@@ -10,6 +10,16 @@ namespace {
 constexpr int StatusWordTimeoutMs = 2000;
 }  // namespace
 
+bool TVDXModCommProt::ReadStatusMask(uint16_t& Mask) {
+  if (FLists.StatusInfo.Count() == 0) return false;
+  const std::string StatusName = FLists.StatusInfo.Items(0)->Name;
+  std::string Reply, Name;
+  int32_t Value;
+  return SendCommand(StatusName + "\r", StatusName, ">", Reply, StatusWordTimeoutMs) &&
+         ParseCommandInteger(Reply, StatusName, Name, FUpdateInfo.Values, Value) &&
+         FLists.StatusInfo.SetStatusWord(static_cast<uint16_t>(Value), Mask);
+}
+
 void TVDXModCommProt::PollMonitor() {
   FPollingStopped = psNone;
   // A tick handed over before the mode changed does not wait for the exchange lock: the
@@ -41,14 +51,7 @@ void TVDXModCommProt::PollMonitor() {
     }
   }
 
-  if (FLists.StatusInfo.Count() > 0) {
-    const std::string StatusName = FLists.StatusInfo.Items(0)->Name;
-    uint16_t Mask;
-    if (SendCommand(StatusName + "\r", StatusName, ">", Reply, StatusWordTimeoutMs) &&
-        ParseCommandInteger(Reply, StatusName, Name, FUpdateInfo.Values, Value) &&
-        FLists.StatusInfo.SetStatusWord(static_cast<uint16_t>(Value), Mask))
-      FMonitor->DoNewStatusInfo(Mask);
-  }
+  if (uint16_t Mask; ReadStatusMask(Mask)) FMonitor->DoNewStatusInfo(Mask);
 
   uint8_t State;
   if (ReadDigitalInputs(State) && OnDigitalInputStateInfo) OnDigitalInputStateInfo(*this, State);

@@ -8,6 +8,8 @@ namespace vdx {
 
 // Days since 30 December 1899 as a float; the fraction is the time of day (local time).
 using TDateTime = double;
+// Milliseconds in one day of TDateTime.
+constexpr double MsPerDay = 86400000.0;
 
 // The current local date and time.
 TDateTime NowDateTime();

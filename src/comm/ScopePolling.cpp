@@ -1,5 +1,6 @@
-// The oscilloscope cycle: the process values shown on the scope's channels, once per tick of
-// the sampling timer, in the timer's own thread.
+// The oscilloscope cycle: the process values shown on the scope's channels (and the status
+// word when the scope asks for it), once per tick of the sampling timer, in the timer's own
+// thread.
 #include <array>
 #include <optional>
 
@@ -10,7 +11,6 @@ namespace vdx {
 
 namespace {
 constexpr int FailedCyclesToStop = 4;
-constexpr double MsPerDay = 86400000.0;
 }  // namespace
 
 bool TVDXModCommProt::PollScope() {
@@ -41,6 +41,9 @@ bool TVDXModCommProt::PollScope() {
           Samples[Channel]->Index = FLists.ProcessData.IndexOf(Name);
         }
       }
+      // A status word that cannot be read leaves the cycle without one; the values stand.
+      if (uint16_t Mask; !Failed && FScope->WantsStatusWord() && ReadStatusMask(Mask))
+        FScope->NewScopeStatus(Mask);
       const auto Sample = [&](size_t K) { return Samples[K] ? &*Samples[K] : nullptr; };
       if (!Failed) FScope->AddScopeSamples(Sample(0), Sample(1), Sample(2), Sample(3));
     }

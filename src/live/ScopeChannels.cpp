@@ -65,23 +65,77 @@ TScopeGrid::TScopeGrid(int Width, int Height) : W(Width), H(Height) {
   y0 = (H - 10 * rh) / 2;
 }
 
-std::vector<TScopePoint> BuildPoints(const TScopeChannel& Channel, const TScopeGrid& G,
-                                     uint32_t SamplePeriod, uint16_t TimePerDiv) {
-  std::vector<TScopePoint> Points;
+namespace {
+
+// A point's pixel position before it is limited to the grid.
+struct TRawPoint {
+  double X, Y;
+};
+
+std::vector<TRawPoint> RawPoints(const TScopeChannel& Channel, const TScopeGrid& G,
+                                 uint32_t SamplePeriod, uint16_t TimePerDiv, TTimeAnchor Anchor) {
+  std::vector<TRawPoint> Points;
   if (Channel.YScale == 0 || Channel.Divisor == 0 || TimePerDiv == 0) return Points;
   const size_t N = Channel.FPoints.size();
   Points.reserve(N);
-  const double Bottom = G.y0 + 10.0 * G.rh, Right = G.x0 + 10.0 * G.cw;
+  const double Bottom = G.y0 + 10.0 * G.rh;
+  const double AnchorSpan = Anchor.NewestAfterMs * G.cw;
   for (size_t I = 0; I < N; ++I) {
     const double V = Channel.FPoints[I].Value;
     const double Y =
         Bottom - std::trunc((V / Channel.Divisor + Channel.YOffset) / Channel.YScale * G.rh + 0.5);
     // 64 bits: a long buffer at a slow rate must not wrap around.
     const int64_t Span = static_cast<int64_t>(N - 1 - I) * SamplePeriod * G.cw;
-    const double X = Right - std::trunc(static_cast<double>(Span) / TimePerDiv + 0.5);
-    Points.push_back({Limit(X, G.x0, G.W - G.x0, G.W), Limit(Y, G.y0, G.H - G.y0, G.H)});
+    // Rounded to the nearest pixel; left of the anchor the same as trunc(... + 0.5).
+    const double X =
+        Anchor.X - std::floor((static_cast<double>(Span) - AnchorSpan) / TimePerDiv + 0.5);
+    Points.push_back({X, Y});
   }
   return Points;
+}
+
+// Everything outside the grid on its border.
+std::vector<TScopePoint> Limited(const std::vector<TRawPoint>& Raw, const TScopeGrid& G) {
+  std::vector<TScopePoint> Points;
+  Points.reserve(Raw.size());
+  for (const TRawPoint& P : Raw)
+    Points.push_back({Limit(P.X, G.x0, G.W - G.x0, G.W), Limit(P.Y, G.y0, G.H - G.y0, G.H)});
+  return Points;
+}
+
+// The line cut at the columns Left and Right: points beyond them go, and the last one before
+// each edge becomes the point where its line meets the edge.
+std::vector<TRawPoint> ClippedTo(const std::vector<TRawPoint>& Raw, double Left, double Right) {
+  const auto On = [](const TRawPoint& A, const TRawPoint& B, double X) {
+    return TRawPoint{X, std::floor(A.Y + (B.Y - A.Y) * (X - A.X) / (B.X - A.X) + 0.5)};
+  };
+  std::vector<TRawPoint> Points;
+  for (size_t I = 0; I < Raw.size(); ++I) {
+    const TRawPoint& P = Raw[I];
+    if (P.X >= Left && P.X <= Right) {
+      Points.push_back(P);
+      continue;
+    }
+    if (P.X < Left && I + 1 < Raw.size() && Raw[I + 1].X > Left)
+      Points.push_back(On(P, Raw[I + 1], Left));
+    if (P.X > Right && I > 0 && Raw[I - 1].X < Right) Points.push_back(On(Raw[I - 1], P, Right));
+  }
+  return Points;
+}
+
+}  // namespace
+
+std::vector<TScopePoint> BuildPoints(const TScopeChannel& Channel, const TScopeGrid& G,
+                                     uint32_t SamplePeriod, uint16_t TimePerDiv) {
+  return Limited(RawPoints(Channel, G, SamplePeriod, TimePerDiv, {G.x0 + 10 * G.cw, 0}), G);
+}
+
+std::vector<TScopePoint> BuildPoints(const TScopeChannel& Channel, const TScopeGrid& G,
+                                     uint32_t SamplePeriod, uint16_t TimePerDiv,
+                                     TTimeAnchor Anchor) {
+  return Limited(
+      ClippedTo(RawPoints(Channel, G, SamplePeriod, TimePerDiv, Anchor), G.x0, G.x0 + 10 * G.cw),
+      G);
 }
 
 std::vector<TScopeRun> ColumnRuns(const std::vector<TScopePoint>& Points) {

@@ -84,6 +84,18 @@ struct TScopePoint {
 std::vector<TScopePoint> BuildPoints(const TScopeChannel& Channel, const TScopeGrid& Grid,
                                      uint32_t SamplePeriod, uint16_t TimePerDiv);
 
+// Where the time axis is pinned: pixel column X stands NewestAfterMs before the newest point.
+// The running traces pin the newest point to the right grid edge; a triggered picture pins its
+// trigger instant to the pre-trigger share of the grid, and its line is cut at the grid's left
+// and right edges rather than drawn along them.
+struct TTimeAnchor {
+  int X = 0;
+  double NewestAfterMs = 0;
+};
+std::vector<TScopePoint> BuildPoints(const TScopeChannel& Channel, const TScopeGrid& Grid,
+                                     uint32_t SamplePeriod, uint16_t TimePerDiv,
+                                     TTimeAnchor Anchor);
+
 // The pixels of one column from Top to Bottom (Top <= Bottom).
 struct TScopeRun {
   int X, Top, Bottom;

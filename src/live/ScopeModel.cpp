@@ -1,5 +1,8 @@
 #include "live/ScopeModel.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vdx {
 
 TVDXScopeModel::TVDXScopeModel()
@@ -41,7 +44,110 @@ void TVDXScopeModel::AddScopeSamples(const TASCIIProcDataObj* Ch1, const TASCIIP
                                      const TASCIIProcDataObj* Ch3, const TASCIIProcDataObj* Ch4) {
   if (!FRunScope) return;
   AddSamples(Ch1, Ch2, Ch3, Ch4);
+  TTriggerNews News;
+  {
+    std::lock_guard Lock(FLock);
+    News = FeedTrigger({Ch1, Ch2, Ch3, Ch4});
+  }
+  TellTrigger(News);
   if (OnScopeData) OnScopeData(Ch1, Ch2, Ch3, Ch4);
+}
+
+bool TVDXScopeModel::WantsStatusWord() const {
+  std::lock_guard Lock(FLock);
+  return FTrigger.Settings().Mode != tgOff && FTrigger.Settings().Source == skStatusBit;
+}
+
+void TVDXScopeModel::NewScopeStatus(uint16_t Mask) {
+  std::lock_guard Lock(FLock);
+  FStatusMask = Mask;
+}
+
+TTriggerSettings TVDXScopeModel::TriggerSettings() const {
+  std::lock_guard Lock(FLock);
+  return FTrigger.Settings();
+}
+
+void TVDXScopeModel::SetTriggerSettings(const TTriggerSettings& Settings) {
+  TTriggerNews News;
+  {
+    std::lock_guard Lock(FLock);
+    FTrigger.SetSettings(Settings);
+    FPicture.reset();
+    for (auto& C : FCapture) C.clear();
+    FStatusMask.reset();
+    News.StateChanged = true;
+    News.State = FTrigger.State();
+  }
+  TellTrigger(News);
+}
+
+void TVDXScopeModel::ArmTrigger() { SetTriggerSettings(TriggerSettings()); }
+
+TTriggerState TVDXScopeModel::TriggerState() const {
+  std::lock_guard Lock(FLock);
+  return FTrigger.State();
+}
+
+std::optional<TTriggerHit> TVDXScopeModel::PictureHit() const {
+  std::lock_guard Lock(FLock);
+  if (!FPicture) return {};
+  return FPicture->Hit;
+}
+
+TVDXScopeModel::TTriggerNews TVDXScopeModel::FeedTrigger(
+    const std::array<const TASCIIProcDataObj*, 4>& Samples) {
+  TTriggerNews News;
+  if (FTrigger.Settings().Mode == tgOff) return News;
+  TTriggerInput In;
+  bool Any = false;
+  for (size_t K = 0; K < Samples.size(); ++K) {
+    if (!Samples[K]) continue;
+    In.Time = Samples[K]->TimeStamp;
+    Any = true;
+    if (FChannels[K].Divisor != 0)
+      In.Values[K] = static_cast<double>(Samples[K]->Value) / FChannels[K].Divisor;
+  }
+  In.StatusMask = FStatusMask;
+  FStatusMask.reset();
+  if (!Any) return News;
+  const TTriggerState Before = FTrigger.State();
+  const TScopeTrigger::TStep Step = FTrigger.Feed(In, static_cast<uint16_t>(FTimeScalePerDiv));
+  if (Step.Hit) {
+    // The capture starts with the points the pre-trigger share needs, up to the sample after
+    // the crossing (already in the buffers), and one more so the traces reach the left edge.
+    const double Period = std::max<uint32_t>(FDataSampleRate, 1);
+    const double Reach = FTrigger.PreTriggerMs(static_cast<uint16_t>(FTimeScalePerDiv)) +
+                         (Step.Hit->AfterTime - Step.Hit->Time) * MsPerDay;
+    const size_t Count = 2 + static_cast<size_t>(std::ceil(Reach / Period - 1e-9));
+    for (size_t K = 0; K < FChannels.size(); ++K) {
+      const auto& Points = FChannels[K].FPoints;
+      FCapture[K].assign(Points.end() - static_cast<std::ptrdiff_t>(std::min(Count, Points.size())),
+                         Points.end());
+    }
+    const auto& Settings = FTrigger.Settings();
+    News.Hit = Step.Hit;
+    News.Source = Settings.Source == skStatusBit
+                      ? Settings.BitName
+                      : FSignals[static_cast<size_t>(std::clamp(Settings.Channel, 1, 4) - 1)];
+    News.Edge = TriggerEdgeText(Settings.Source, Step.Hit->Rising);
+  } else if (Before == tsTriggered) {
+    for (size_t K = 0; K < Samples.size(); ++K)
+      if (Samples[K])
+        FCapture[K].push_back({Samples[K]->TimeStamp, static_cast<double>(Samples[K]->Value)});
+  }
+  if (Step.Complete) {
+    FPicture = TTriggerPicture{FCapture, FTrigger.LastHit(), FTrigger.MsSinceHit()};
+    for (auto& C : FCapture) C.clear();
+  }
+  News.State = FTrigger.State();
+  News.StateChanged = News.State != Before;
+  return News;
+}
+
+void TVDXScopeModel::TellTrigger(const TTriggerNews& News) {
+  if (News.Hit && OnTrigger) OnTrigger(*News.Hit, News.Source, News.Edge);
+  if (News.StateChanged && OnTriggerStateChanged) OnTriggerStateChanged(News.State);
 }
 
 int16_t TVDXScopeModel::TimeScalePerDiv() const {
@@ -65,8 +171,19 @@ void TVDXScopeModel::AddSamples(const TASCIIProcDataObj* Ch1, const TASCIIProcDa
 }
 
 void TVDXScopeModel::ClearChannels() {
-  std::lock_guard Lock(FLock);
-  for (auto& C : FChannels) C.FPoints.clear();
+  TTriggerNews News;
+  {
+    std::lock_guard Lock(FLock);
+    for (auto& C : FChannels) C.FPoints.clear();
+    FTrigger.ForgetHistory();
+    if (FTrigger.State() == tsTriggered) {
+      FTrigger.Arm();
+      for (auto& C : FCapture) C.clear();
+      News.StateChanged = true;
+      News.State = FTrigger.State();
+    }
+  }
+  TellTrigger(News);
 }
 
 TScopeChannel TVDXScopeModel::ChannelState(int Number) const {
@@ -74,20 +191,44 @@ TScopeChannel TVDXScopeModel::ChannelState(int Number) const {
   return FChannels.at(static_cast<size_t>(Number));
 }
 
-std::vector<TScopeTrace> TVDXScopeModel::BuildTraces(int W, int H) {
+TScopeFrame TVDXScopeModel::BuildFrame(int W, int H) {
   const TScopeGrid Grid(W, H);
   const uint32_t Period = FDataSampleRate;
-  std::vector<TScopeTrace> Traces;
+  TScopeFrame Frame;
   std::lock_guard Lock(FLock);
   const auto TimePerDiv = static_cast<uint16_t>(FTimeScalePerDiv);
   const size_t Capacity = ScopeBufferCapacity(TimePerDiv, Period);
+  TTimeAnchor Anchor;
+  if (FPicture) {
+    // The trigger instant stands at the pre-trigger share of the grid.
+    const int Share = FTrigger.Settings().PreTrigger;
+    Anchor = {Grid.x0 + static_cast<int>(std::floor(10.0 * Grid.cw * Share / 100 + 0.5)),
+              FPicture->NewestAfterMs};
+    Frame.TriggerX = Anchor.X;
+    const auto& Settings = FTrigger.Settings();
+    Frame.MarkerColor =
+        Settings.Source == skChannel
+            ? FChannels[static_cast<size_t>(std::clamp(Settings.Channel, 1, 4) - 1)].LineColor
+            : clBlack;
+  }
   for (size_t K = 0; K < FChannels.size(); ++K) {
     TScopeChannel& C = FChannels[K];
     if (C.SourceIndex < 0) continue;
     while (C.FPoints.size() > Capacity) C.FPoints.pop_front();
-    Traces.push_back({static_cast<int>(K), C.LineColor, BuildPoints(C, Grid, Period, TimePerDiv)});
+    if (!FPicture) {
+      Frame.Traces.push_back(
+          {static_cast<int>(K), C.LineColor, BuildPoints(C, Grid, Period, TimePerDiv)});
+      continue;
+    }
+    TScopeChannel Shown;
+    Shown.YScale = C.YScale;
+    Shown.YOffset = C.YOffset;
+    Shown.Divisor = C.Divisor;
+    Shown.FPoints = FPicture->Points[K];
+    Frame.Traces.push_back(
+        {static_cast<int>(K), C.LineColor, BuildPoints(Shown, Grid, Period, TimePerDiv, Anchor)});
   }
-  return Traces;
+  return Frame;
 }
 
 void TVDXScopeModel::GetCursorInfo(std::optional<std::pair<int, int>> PaintBoxSize,
@@ -129,6 +270,11 @@ void TVDXScopeModel::ChannelSignalChanged(TVDXSCopeChaSettings& Settings) {
     FSignals[N] = Settings.Signal();
     const int32_t I = FScopeProcessData.IndexOf(Settings.Signal());
     const TModProcCommand* Cmd = FScopeProcessData.Items(I);
+    // Another value's points are not this one's, in the picture as in the buffer.
+    if (I != FChannels[N].SourceIndex) {
+      if (FPicture) FPicture->Points[N].clear();
+      FCapture[N].clear();
+    }
     FChannels[N].SetSource(I);
     FChannels[N].Divisor = Cmd ? Cmd->CompFactor : 1;
   }

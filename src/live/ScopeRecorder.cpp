@@ -71,6 +71,11 @@ bool TScopeRecorder::WriteRecordData(const TASCIIProcDataObj* Ch1, const TASCIIP
       DataLine(TimeStamp(std::chrono::system_clock::now(), FTimeSeparator), {Ch1, Ch2, Ch3, Ch4}));
 }
 
+bool TScopeRecorder::WriteRecordTrigger(std::chrono::system_clock::time_point At,
+                                        const std::string& Source, const std::string& Edge) const {
+  return AppendRecordLine(TriggerLine(TimeStamp(At, FTimeSeparator), Source, Edge));
+}
+
 bool TScopeRecorder::AppendRecordLine(const std::string& Line) const {
   std::lock_guard Lock(FLock);
   return FFileName.empty() || AppendToFile(FFileName, Line + "\r\n");
@@ -101,6 +106,11 @@ std::string TScopeRecorder::DataLine(const std::string& Stamp,
   std::string Line = Stamp;
   for (const TASCIIProcDataObj* S : Samples) Line += Column(S ? std::to_string(S->Value) : "---");
   return Line;
+}
+
+std::string TScopeRecorder::TriggerLine(const std::string& Stamp, const std::string& Source,
+                                        const std::string& Edge) {
+  return "Trigger: " + Stamp + " " + Source + " " + Edge;
 }
 
 }  // namespace vdx

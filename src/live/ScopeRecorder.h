@@ -29,6 +29,9 @@ class TScopeRecorder {
   // The time stamp, then per channel the sample's raw value ("%10d") or "---" ("%10s").
   bool WriteRecordData(const TASCIIProcDataObj* Ch1, const TASCIIProcDataObj* Ch2,
                        const TASCIIProcDataObj* Ch3, const TASCIIProcDataObj* Ch4) const;
+  // "Trigger: " with the time stamp of the instant At, the source and the edge.
+  bool WriteRecordTrigger(std::chrono::system_clock::time_point At, const std::string& Source,
+                          const std::string& Edge) const;
   // Appends Line and CR LF; false when the file cannot be opened or written (the line is lost).
   // Nothing happens, successfully, without a file name.
   bool AppendRecordLine(const std::string& Line) const;
@@ -39,6 +42,8 @@ class TScopeRecorder {
                                 const std::array<std::string, 4>& Signals);
   static std::string DataLine(const std::string& Stamp,
                               const std::array<const TASCIIProcDataObj*, 4>& Samples);
+  static std::string TriggerLine(const std::string& Stamp, const std::string& Source,
+                                 const std::string& Edge);
 
  private:
   mutable std::mutex FLock;  // header lines come from the main thread, data from the sampler

@@ -32,6 +32,11 @@ struct TScopeLog : IScopeView {
     return Signals;
   }
   uint32_t DataSampleRate() const override { return 40; }
+  bool WantsStatusWord() const override { return WantsStatus; }
+  void NewScopeStatus(uint16_t Mask) override {
+    std::lock_guard L(Lock);
+    Masks.push_back({Mask, Sets.size()});
+  }
   void AddScopeSamples(const TASCIIProcDataObj* Ch1, const TASCIIProcDataObj* Ch2,
                        const TASCIIProcDataObj* Ch3, const TASCIIProcDataObj* Ch4) override {
     TSet Set;
@@ -52,6 +57,8 @@ struct TScopeLog : IScopeView {
   mutable std::mutex Lock;
   std::array<std::string, 4> Signals;
   std::vector<TSet> Sets;
+  bool WantsStatus = false;
+  std::vector<std::pair<uint16_t, size_t>> Masks;  // with the sets handed over before it
   std::function<void()> OnAdd;
   bool Enabled = false;
 };
@@ -95,6 +102,38 @@ TEST_F(ScriptedScope, OnlyShownValuesAreAskedOnceAndGoToTheFirstChannelShowingTh
   EXPECT_EQ(S[1], std::make_pair(0, -7));
   EXPECT_FALSE(S[2]);
   EXPECT_FALSE(S[3]);
+}
+
+TEST(ScopeStatusWord, ReadOnlyWhenWantedAndHandedOverBeforeTheCyclesSamples) {
+  TScriptedLine Line;
+  TVDXModCommProt Prot;
+  TScopeLog View;
+  Prot.SetAutoBaudDetection(false);
+  Prot.ComPort().SetPort(Line.Path());
+  ASSERT_TRUE(Prot.Connect());
+  Line.AnswerIdentification(
+      "2\\0\\P1\\bar\\h\\1\\0\\10\r\n2\\10\\ST:READY\\\\Ready\\1\\0\\9\r\n"
+      "2\\10\\ST:ERROR\\\\Error\\1\\1\\5\r\n");
+  std::string Id;
+  ASSERT_TRUE(Prot.Identify(Id));
+  ASSERT_EQ(Prot.StatusInfo().Count(), 2);
+  Prot.SetScope(&View);
+  Prot.SetOperatingMode(omScope);
+  View.Signals = {"P1", "", "", ""};
+  const size_t Sent = Line.Received().size();
+  Line.Answer("P1\r\n4\r\n>");
+  EXPECT_TRUE(Prot.PollScope());
+  View.WantsStatus = true;
+  Line.Answer("P1\r\n4\r\n>");
+  Line.Answer("ST:READY\r\n3\r\n>");
+  EXPECT_TRUE(Prot.PollScope());
+  // A status word that cannot be read leaves the cycle's values standing.
+  Line.Answer("P1\r\n4\r\n>");
+  Line.Answer("ST:READY\r\ncommand error\r\n>");
+  EXPECT_TRUE(Prot.PollScope());
+  EXPECT_EQ(Line.Received().substr(Sent), "P1\rP1\rST:READY\rP1\rST:READY\r");
+  EXPECT_EQ(View.Sets.size(), 3u);
+  EXPECT_EQ(View.Masks, (std::vector<std::pair<uint16_t, size_t>>{{0x0003, 1}}));
 }
 
 TEST_F(ScriptedScope, SamplesAreStampedOneSamplePeriodApartFromEnteringTheMode) {

@@ -28,6 +28,8 @@ TEST(ScopeRecorder, HeaderBlocksAndDataLinesAsTheFixtureShowsThem) {
   const TASCIIProcDataObj A(0, 1234), B(0, -5), Min(0, INT32_MIN), Zero(0, 0), Max(0, INT32_MAX);
   // Each Start adds a header block to the same file.
   ASSERT_TRUE(R.WriteRecordHeader(Signals));
+  // A trigger's line comes before the data line of the sample after its crossing.
+  ASSERT_TRUE(R.WriteRecordTrigger(std::chrono::system_clock::now(), "W", "rising"));
   ASSERT_TRUE(R.WriteRecordData(&A, nullptr, &B, nullptr));
   ASSERT_TRUE(R.PrepareRecordFile(Error));
   ASSERT_TRUE(R.WriteRecordHeader(Signals));

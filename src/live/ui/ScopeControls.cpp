@@ -1,14 +1,17 @@
 #include "live/ui/ScopeControls.h"
 
 #include <QComboBox>
+#include <QDoubleValidator>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "base/ui/DropDownComboBox.h"
@@ -44,6 +47,76 @@ void ShowRecordingState(const TScopeControls& Controls, const QString& FileName,
                                     : ToolText("Recording to %1").arg(Shown));
   Label->setToolTip(FileName);
 }
+
+void ShowTriggerEdges(const TScopeControls& Controls, bool StatusBit) {
+  QComboBox* Box = Controls.CBTriggerEdge;
+  const int Index = Box->currentIndex();
+  Box->clear();
+  Box->addItems(StatusBit ? QStringList{"becomes active", "becomes inactive"}
+                          : QStringList{"rising", "falling", "either"});
+  Box->setCurrentIndex(Index >= 0 && Index < Box->count() ? Index : 0);
+}
+
+namespace {
+
+// The trigger group: mode, source, edge, level and position, the state and "Arm".
+QGroupBox* BuildTriggerGroup(TScopeControls& C, QWidget* Parent) {
+  auto* Trigger = new QGroupBox(QStringLiteral("Trigger"), Parent);
+  auto* Grid = new QGridLayout(Trigger);
+  Grid->setContentsMargins(6, 2, 6, 4);
+  Grid->setVerticalSpacing(2);
+  const auto NewList = [Trigger](const char* Name, const QString& Caption,
+                                 const QStringList& Items) {
+    auto* Box = new QComboBox(Trigger);
+    Box->setObjectName(QLatin1String(Name));
+    Box->setAccessibleName(Caption);
+    Box->addItems(Items);
+    // Long status bit names do not widen the column.
+    Box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Box->setMinimumContentsLength(6);
+    return Box;
+  };
+  C.CBTriggerMode =
+      NewList("CBTriggerMode", QStringLiteral("Trigger Mode"), {"Off", "Normal", "Single"});
+  C.BtnTriggerArm = new QPushButton(QStringLiteral("Arm"), Trigger);
+  C.BtnTriggerArm->setObjectName(QStringLiteral("BtnTriggerArm"));
+  C.CBTriggerSource = NewList("CBTriggerSource", QStringLiteral("Trigger Source"),
+                              {"Channel 1", "Channel 2", "Channel 3", "Channel 4"});
+  C.CBTriggerEdge = NewList("CBTriggerEdge", QStringLiteral("Trigger Edge"), {});
+  ShowTriggerEdges(C, false);
+  C.EdtTriggerLevel = new QLineEdit(QStringLiteral("0"), Trigger);
+  C.EdtTriggerLevel->setObjectName(QStringLiteral("EdtTriggerLevel"));
+  C.EdtTriggerLevel->setAccessibleName(QStringLiteral("Trigger Level"));
+  C.EdtTriggerLevel->setValidator(new QDoubleValidator(C.EdtTriggerLevel));
+  C.SEdtTriggerPosition = new QSpinBox(Trigger);
+  C.SEdtTriggerPosition->setObjectName(QStringLiteral("SEdtTriggerPosition"));
+  C.SEdtTriggerPosition->setAccessibleName(QStringLiteral("Trigger Position"));
+  C.SEdtTriggerPosition->setRange(0, 90);
+  C.SEdtTriggerPosition->setSingleStep(10);
+  C.SEdtTriggerPosition->setValue(10);
+  C.SEdtTriggerPosition->setSuffix(QStringLiteral(" %"));
+  C.LblTriggerState = new QLabel(Trigger);
+  C.LblTriggerState->setObjectName(QStringLiteral("LblTriggerState"));
+  C.LblTriggerState->setWordWrap(true);
+  C.LblTriggerState->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  Grid->addWidget(new QLabel(QStringLiteral("Mode"), Trigger), 0, 0);
+  Grid->addWidget(C.CBTriggerMode, 0, 1, 1, 2);
+  Grid->addWidget(new QLabel(QStringLiteral("Source"), Trigger), 1, 0);
+  Grid->addWidget(C.CBTriggerSource, 1, 1, 1, 2);
+  Grid->addWidget(new QLabel(QStringLiteral("Edge"), Trigger), 2, 0);
+  Grid->addWidget(C.CBTriggerEdge, 2, 1, 1, 2);
+  Grid->addWidget(new QLabel(QStringLiteral("Level"), Trigger), 3, 0);
+  Grid->addWidget(C.EdtTriggerLevel, 3, 1, 1, 2);
+  Grid->addWidget(new QLabel(QStringLiteral("Position"), Trigger), 4, 0);
+  Grid->addWidget(C.SEdtTriggerPosition, 4, 1, 1, 2);
+  // Beside the state, "Arm" keeps the fields as narrow as the column's other groups.
+  Grid->addWidget(C.LblTriggerState, 5, 0, 1, 2);
+  Grid->addWidget(C.BtnTriggerArm, 5, 2);
+  Grid->setColumnStretch(1, 1);
+  return Trigger;
+}
+
+}  // namespace
 
 void SetSwatchColor(QFrame* Swatch, const QColor& Color) {
   Swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black; "
@@ -115,6 +188,7 @@ TScopeControls BuildScopeControls(QWidget* Parent) {
   C.CBCustTimeScale->setCurrentIndex(3);
   HLayout->addWidget(C.CBCustTimeScale);
   Layout->addWidget(Horizontal);
+  Layout->addWidget(BuildTriggerGroup(C, Others));
 
   auto* Scope = new QGroupBox(QStringLiteral("Scope"), Others);
   auto* SLayout = new QGridLayout(Scope);

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QThread>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +27,7 @@
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/ScopeCursorDlg.h"
 #include "live/ui/ScopePrintout.h"
+#include "live/ui/ScopeTriggerGroup.h"
 #include "live/ui/VDXScope.h"
 
 namespace vdx::ui {
@@ -57,6 +59,7 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
   FScope->SetRefreshRate(250);
   FScope->SetDestPaintBox(PaintBox);
   FProt.SetScope(&FScope->Model());
+  FTriggerGroup = new TScopeTriggerGroup(FControls, *FScope, this);
   FScope->Model().OnProcessDataChanged =
       [this](TVDXScopeModel&, const std::vector<std::string>& Names) { ProcessDataChanged(Names); };
   // Runs in the sampling thread: only the samples and the clock, no control. A line that
@@ -64,6 +67,18 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
   FScope->Model().OnScopeData = [this](const TASCIIProcDataObj* Ch1, const TASCIIProcDataObj* Ch2,
                                        const TASCIIProcDataObj* Ch3, const TASCIIProcDataObj* Ch4) {
     if (!FRecorder.WriteRecordData(Ch1, Ch2, Ch3, Ch4) && !FRecordErrorTold.exchange(true))
+      QMetaObject::invokeMethod(
+          this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
+  };
+  // Also in the sampling thread, before the data line of the sample after the crossing: the
+  // trigger's line is stamped with its instant, as far before that line's stamp as it lies
+  // before that sample.
+  FScope->Model().OnTrigger = [this](const TTriggerHit& Hit, const std::string& Source,
+                                     const std::string& Edge) {
+    const std::chrono::duration<double, std::milli> Before((Hit.AfterTime - Hit.Time) * MsPerDay);
+    const auto At = std::chrono::system_clock::now() -
+                    std::chrono::duration_cast<std::chrono::system_clock::duration>(Before);
+    if (!FRecorder.WriteRecordTrigger(At, Source, Edge) && !FRecordErrorTold.exchange(true))
       QMetaObject::invokeMethod(
           this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
   };
@@ -138,6 +153,14 @@ void TScopePage::ProcessDataChanged(const std::vector<std::string>& ProcessPara)
   for (QComboBox* Box : FControls.CBChCustSignal) Box->setEditText(QStringLiteral("---"));
   FProcessNames.clear();
   for (const std::string& Name : ProcessPara) FProcessNames << QString::fromLatin1(Name);
+  QStringList Bits;
+  TModStatusInfoData& StatusInfo = FProt.StatusInfo();
+  for (int I = 0; I < StatusInfo.Count(); ++I) {
+    std::string Name;
+    StatusInfo.Items(I)->GetDisplayName(Name);
+    Bits << QString::fromLatin1(Name);
+  }
+  FTriggerGroup->SetStatusBits(Bits);
 }
 
 void TScopePage::SignalDropDown() {
@@ -168,6 +191,7 @@ void TScopePage::SignalChanged(int Channel) {
   FControls.CBChCustMax[Channel - 1]->setEditText(QStringLiteral("100"));
   FScope->Channel(Channel).SetYScalePerDiv(20);
   FScope->Channel(Channel).SetYZeroOffset(100);
+  FTriggerGroup->ShowState();
 }
 
 void TScopePage::LimitChanged(int Channel, bool Upper) {
@@ -199,6 +223,8 @@ void TScopePage::TimeScaleChanged() {
 void TScopePage::Start() {
   // Sampling that stopped for a silent module starts again only once the module answers.
   if (!FHost.MayStart()) return;
+  // Samples resume after a pause: a trigger starts afresh rather than across it.
+  if (FScope->Model().TriggerSettings().Mode != tgOff) FScope->ArmTrigger();
   FScope->SetRunScope(true);
   FControls.BtnStart->setEnabled(false);
   FControls.BtnStop->setEnabled(true);

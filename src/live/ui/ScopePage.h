@@ -1,6 +1,7 @@
 // The behaviour of page "Scope": the oscilloscope on the page's paint box, the channel, limit and
-// time scale selectors, Start and Stop with the recording file, the cursor dialog and readouts,
-// copy and printout. The main window places the controls and tells the page when it is shown.
+// time scale selectors, the trigger, Start and Stop with the recording file, the cursor dialog
+// and readouts, copy and printout. The main window places the controls and tells the page when it
+// is shown.
 #pragma once
 
 #include <QObject>
@@ -31,6 +32,7 @@ namespace vdx::ui {
 class TVDXScope;
 class TScopeCursorDlg;
 class TSaveScopeDataDlg;
+class TScopeTriggerGroup;
 struct TScopePrintoutTexts;
 
 // What the page asks of the window around it.
@@ -117,6 +119,7 @@ class TScopePage : public QObject {
   std::unique_ptr<TVDXScope> FScope;
   TScopeCursorDlg* FCursorDlg = nullptr;
   TSaveScopeDataDlg* FSaveDataDlg = nullptr;
+  TScopeTriggerGroup* FTriggerGroup = nullptr;
   QAction* FCursorItem = nullptr;
   QAction* FCopyDisplayItem = nullptr;
   TScopeRecorder FRecorder;

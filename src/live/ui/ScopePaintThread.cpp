@@ -1,6 +1,7 @@
 #include "live/ui/ScopePaintThread.h"
 
 #include <QPainter>
+#include <QPolygon>
 #include <QRect>
 #include <algorithm>
 
@@ -19,6 +20,17 @@ void FillOpaque(QImage& Image, QRect R, QRgb Color) {
   uchar* Row = Image.bits() + R.top() * Stride + R.left() * qsizetype{sizeof(QRgb)};
   for (int Y = R.top(); Y <= R.bottom(); ++Y, Row += Stride)
     std::fill_n(reinterpret_cast<QRgb*>(Row), R.width(), Color);
+}
+
+// The trigger instant's marker: a small triangle on the grid's top edge pointing at column X,
+// with a short tick into the grid.
+void DrawTriggerMarker(QImage& Image, const TScopeGrid& G, int X, const QColor& Color) {
+  QPainter P(&Image);
+  P.setPen(Color);
+  P.setBrush(Color);
+  const QPoint Tip(X, G.y0 - 1);
+  P.drawPolygon(QPolygon({Tip, Tip + QPoint(-5, -8), Tip + QPoint(5, -8)}));
+  P.drawLine(X, G.y0, X, G.y0 + 6);
 }
 
 }  // namespace
@@ -151,11 +163,11 @@ void TScopePaintThread::DrawBackground() {
 void TScopePaintThread::ComposeFrame() {
   std::lock_guard Lock(FLock);
   if (!FTarget || FBackSurface.isNull()) return;
-  const std::vector<TScopeTrace> Traces = FModel.BuildTraces(FWidth, FHeight);
+  const TScopeFrame Frame = FModel.BuildFrame(FWidth, FHeight);
   *FTarget = FBackSurface;
   static constexpr int kWidths[] = {1, 2, 4};
   const int W = kWidths[FLineWidth];
-  for (const TScopeTrace& T : Traces) {
+  for (const TScopeTrace& T : Frame.Traces) {
     if (Terminated()) break;
     const QRgb Color = ToQColor(T.LineColor).rgb();
     // Each column's run as a rectangle of the pen's width, written straight into the pixels:
@@ -163,6 +175,9 @@ void TScopePaintThread::ComposeFrame() {
     for (const TScopeRun& R : ColumnRuns(T.Points))
       FillOpaque(*FTarget, QRect(R.X - W / 2, R.Top - W / 2, W, R.Bottom - R.Top + W), Color);
   }
+  if (Frame.TriggerX)
+    DrawTriggerMarker(*FTarget, TScopeGrid(FWidth, FHeight), *Frame.TriggerX,
+                      ToQColor(Frame.MarkerColor));
 }
 
 bool TScopePaintThread::TakeMessage(int Msg) {

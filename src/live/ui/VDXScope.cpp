@@ -64,6 +64,16 @@ void TVDXScope::SetCursorEnable(TCursors Value) {
   if (FPaintBox) FPaintBox->update();
 }
 
+void TVDXScope::SetTriggerSettings(const TTriggerSettings& Settings) {
+  FModel.SetTriggerSettings(Settings);
+  if (!FPaintThread->Running()) FPaintThread->RequestRepaint();
+}
+
+void TVDXScope::ArmTrigger() {
+  FModel.ArmTrigger();
+  if (!FPaintThread->Running()) FPaintThread->RequestRepaint();
+}
+
 void TVDXScope::GetCursorInfo(TCursorInfo& Info) const {
   std::optional<std::pair<int, int>> Size;
   if (FPaintBox) Size = std::make_pair(FPaintBox->width(), FPaintBox->height());

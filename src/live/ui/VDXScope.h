@@ -47,6 +47,9 @@ class TVDXScope : public QObject {
   int CursorChannel() const { return FModel.CursorChannel(); }
   void SetCursorChannel(int Value) { FModel.SetCursorChannel(Value); }
   TScopeCusors& Cursors() { return FModel.Cursors(); }
+  // The trigger's settings, and re-arming it; while no frames run, one frame shows the change.
+  void SetTriggerSettings(const TTriggerSettings& Settings);
+  void ArmTrigger();
 
   // The cursor readings on the paint box (without one: -1 and 0).
   void GetCursorInfo(TCursorInfo& Info) const;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -107,6 +108,7 @@ class SmallScreenTest : public QObject {
     QTest::addColumn<QSize>("size");
     QTest::newRow("800 x 600") << QSize(800, 600);
     QTest::newRow("1024 x 768") << QSize(1024, 768);
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024);
   }
   void pagesFitTheWindow() {
     QFETCH(QSize, size);
@@ -196,17 +198,21 @@ class SmallScreenTest : public QObject {
     QWidget* Scope = Pages->currentWidget();
     Keys = {Control<QWidget>(*B.Form, "PBoxScope")};
     for (const char* Title :
-         {"Channel 1", "Channel 2", "Channel 3", "Channel 4", "Horizontal", "Scope"}) {
+         {"Channel 1", "Channel 2", "Channel 3", "Channel 4", "Horizontal", "Trigger", "Scope"}) {
       QGroupBox* Box = Group(Scope, Title);
       QVERIFY2(Box, Title);
       Keys << Box;
       QList<QWidget*> Inside = Shown<QComboBox>(Box) + Shown<QPushButton>(Box);
+      if (QLatin1String(Title) == QLatin1String("Trigger"))
+        Inside << B.Form->ScopePage().Controls().EdtTriggerLevel
+               << B.Form->ScopePage().Controls().SEdtTriggerPosition;
       CheckApart(Inside, InWindow(Box));
     }
     CheckApart(Keys, PageArea);
     QVERIFY(Control<QWidget>(*B.Form, "PBoxScope")->width() >= 300);
     auto* Column = static_cast<TScopeColumn*>(B.Form->ScopePage().Controls().Column);
-    QCOMPARE(Column->SideBySide(), size.height() < 768);
+    // The channels stack above the horizontal, trigger and scope groups only on a tall page.
+    QCOMPARE(Column->SideBySide(), size.height() < 1024);
     if (!Column->SideBySide()) QCOMPARE(Column->width(), 209);
 
     // Terminal: the editor and its command buttons.

@@ -1,6 +1,6 @@
 // Page "Scope" on its own: what the signal lists offer, the limits and their rules, the time
-// scale, Start and Stop as the window allows them, the recording dialog and the recording file
-// behind Start.
+// scale, the trigger's controls and state, Start and Stop as the window allows them, the
+// recording dialog and the recording file behind Start.
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "base/ui/DropDownComboBox.h"
 #include "base/ui/GettextTranslator.h"
 #include "comm/ModCommProt.h"
+#include "comm/ModCommands.h"
 #include "live/ui/SaveScopeDataDlg.h"
 #include "live/ui/ScopePage.h"
 #include "live/ui/VDXScope.h"
@@ -33,6 +35,18 @@ void TypeInto(QComboBox* Box, const QString& Text) {
   QTest::keyClick(Edit, Qt::Key_Backspace);
   QTest::keyClicks(Edit, Text);
   QTest::keyClick(Edit, Qt::Key_Return);
+}
+
+// Picks item I of Box as the user does.
+void Choose(QComboBox* Box, int I) {
+  Box->setCurrentIndex(I);
+  emit Box->activated(I);
+}
+
+QStringList Items(const QComboBox* Box) {
+  QStringList List;
+  for (int I = 0; I < Box->count(); ++I) List << Box->itemText(I);
+  return List;
 }
 
 // The language gettext picks for messages while this lives.
@@ -348,6 +362,64 @@ class ScopePageTest : public QObject {
       QVERIFY(R.Page.Scope().RunScope());
       QTest::mouseClick(R.C().BtnStop, Qt::LeftButton);
     }
+  }
+
+  void triggerControlsAndState() {
+    TScopeRig R;
+    const TScopeControls& C = R.C();
+    TVDXScopeModel& Model = R.Page.Scope().Model();
+    // Off: only the mode takes input, and no state is shown.
+    QVERIFY(C.CBTriggerMode->isEnabled());
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{C.CBTriggerSource, C.CBTriggerEdge, C.EdtTriggerLevel,
+                                         C.SEdtTriggerPosition, C.BtnTriggerArm})
+      QVERIFY(!W->isEnabled());
+    QVERIFY(C.LblTriggerState->text().isEmpty());
+    Choose(C.CBTriggerMode, 1);
+    QCOMPARE(Model.TriggerSettings().Mode, tgNormal);
+    QVERIFY(C.EdtTriggerLevel->isEnabled() && C.BtnTriggerArm->isEnabled());
+    // A channel without a signal would wait for ever: the state says why.
+    QCOMPARE(C.LblTriggerState->text(), QStringLiteral("waiting: Channel 1 shows no signal"));
+    R.Offered(1);
+    TypeInto(C.CBChCustSignal[0], QStringLiteral("A"));
+    QCOMPARE(C.LblTriggerState->text(), QStringLiteral("waiting"));
+    C.EdtTriggerLevel->selectAll();
+    QTest::keyClicks(C.EdtTriggerLevel, QStringLiteral("-12.5"));
+    QTest::keyClick(C.EdtTriggerLevel, Qt::Key_Return);
+    C.SEdtTriggerPosition->setValue(90);
+    Choose(C.CBTriggerEdge, 2);
+    TTriggerSettings S = Model.TriggerSettings();
+    QCOMPARE(S.Level, -12.5);
+    QCOMPARE(S.PreTrigger, 90);
+    QCOMPARE(S.Edge, teEither);
+
+    // The module's status bits follow the channels; a bit has its own edges and no level.
+    QCOMPARE(Items(C.CBTriggerSource),
+             (QStringList{"Channel 1", "Channel 2", "Channel 3", "Channel 4"}));
+    for (const char* Name : {"ST:READY", "ST:ERROR"}) {
+      auto Bit = std::make_unique<TModStatusBitCommand>();
+      Bit->Name = Name;
+      R.Prot.StatusInfo().Add(std::move(Bit));
+    }
+    Model.SetProcessData(nullptr);
+    QCOMPARE(Items(C.CBTriggerSource).mid(4), (QStringList{"READY", "ERROR"}));
+    Choose(C.CBTriggerSource, 5);
+    QCOMPARE(Items(C.CBTriggerEdge), (QStringList{"becomes active", "becomes inactive"}));
+    QVERIFY(!C.EdtTriggerLevel->isEnabled());
+    S = Model.TriggerSettings();
+    QVERIFY(S.Source == skStatusBit && S.StatusBit == 1 && S.BitName == "ERROR");
+    QCOMPARE(S.Edge, teRising);  // "either" is not offered for a bit
+    QVERIFY(Model.WantsStatusWord());
+    // Another module's bits are not the one chosen: the trigger goes back to channel 1.
+    Model.SetProcessData(nullptr);
+    QCOMPARE(C.CBTriggerSource->currentIndex(), 0);
+    QCOMPARE(Model.TriggerSettings().Source, skChannel);
+    QCOMPARE(Items(C.CBTriggerEdge), (QStringList{"rising", "falling", "either"}));
+    QVERIFY(!Model.WantsStatusWord());
+    // Off again: the oscilloscope runs as without a trigger.
+    Choose(C.CBTriggerMode, 0);
+    QCOMPARE(Model.TriggerState(), tsIdle);
+    QVERIFY(C.LblTriggerState->text().isEmpty());
   }
 };
 

@@ -1,7 +1,7 @@
 // The oscilloscope page against the virtual module: signals chosen in the selectors, Start,
 // traces in the channel colours, copy to the clipboard and the printout to a PDF file; the
 // cursors dragged over the paint box with their status bar readouts; a new identification
-// unbinds the channels; the recording file while sampling.
+// unbinds the channels; the recording file while sampling; a Single capture on a level crossing.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,6 +10,7 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -219,6 +220,86 @@ class ScopeTest : public QObject {
     B.PressSpace();
     QVERIFY(Prot.ScopeSampling());
     QVERIFY(B.Messages.Texts().isEmpty());
+  }
+
+  void singleCaptureOnALevelCrossing() {
+    TMainWindowFixture B;
+    OpenScope(B);
+    TScopePage& Page = B.Form->ScopePage();
+    const TScopeControls& C = Page.Controls();
+    TVDXScope& Scope = Page.Scope();
+    // Channel 1 shows the setpoint W, a sine from 10 to 90 % every 4 s; one second a screen.
+    TDropDownComboBox* Signal = C.CBChCustSignal[0];
+    Signal->showPopup();
+    Signal->hidePopup();
+    QCOMPARE(B.ChooseSignal(1, Signal->findText(QStringLiteral("W"))), QStringLiteral("W"));
+    C.CBCustTimeScale->setCurrentIndex(0);
+    emit C.CBCustTimeScale->activated(0);
+    QCOMPARE(Scope.TimeScalePerDiv(), int16_t(100));
+    // Single, rising through 50 %, the instant in the middle of the screen.
+    QVERIFY(!C.CBTriggerSource->isEnabled());
+    C.CBTriggerMode->setCurrentIndex(2);
+    emit C.CBTriggerMode->activated(2);
+    QVERIFY(C.CBTriggerSource->isEnabled() && C.EdtTriggerLevel->isEnabled());
+    C.EdtTriggerLevel->clear();
+    QTest::keyClicks(C.EdtTriggerLevel, QStringLiteral("50"));
+    QTest::keyClick(C.EdtTriggerLevel, Qt::Key_Return);
+    C.SEdtTriggerPosition->setValue(50);
+    const TTriggerSettings S = Scope.Model().TriggerSettings();
+    QVERIFY(S.Mode == tgSingle && S.Source == skChannel && S.Channel == 1 && S.Edge == teRising);
+    QCOMPARE(S.Level, 50.0);
+    QCOMPARE(S.PreTrigger, 50);
+    QCOMPARE(C.LblTriggerState->text(), QStringLiteral("waiting"));
+
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("rec.txt"));
+    QTimer::singleShot(0, [&Page, File] {
+      Page.SaveDataDlg().EdtFilename->setText(File);
+      Page.SaveDataDlg().accept();
+    });
+    QTest::mouseClick(C.SaveToFileButton, Qt::LeftButton);
+    QTest::mouseClick(C.BtnStart, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(C.LblTriggerState->text(), QStringLiteral("triggered"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(C.LblTriggerState->text(), QStringLiteral("stopped"), 5000);
+
+    // The instant lies between the two samples around the crossing, interpolated.
+    const auto Hit = Scope.Model().PictureHit();
+    QVERIFY(Hit);
+    QVERIFY(Hit->BeforeValue < 50 && 50 <= Hit->AfterValue);
+    QVERIFY(Hit->BeforeTime < Hit->Time && Hit->Time <= Hit->AfterTime);
+    const double Share = (50 - Hit->BeforeValue) / (Hit->AfterValue - Hit->BeforeValue);
+    QVERIFY(qAbs((Hit->Time - Hit->BeforeTime) - Share * (Hit->AfterTime - Hit->BeforeTime)) <
+            1e-9);
+
+    // Frozen: samples still come in, the picture does not change; the marker stands at the
+    // middle of the grid in the channel's colour.
+    const int Frames = Scope.FramesShown();
+    QTRY_VERIFY(Scope.FramesShown() > Frames);
+    QImage Frozen;
+    QVERIFY(Scope.CopyToBitmap(Frozen));
+    const TDateTime Newest = Scope.Model().ChannelState(0).FPoints.back().TimeStamp;
+    QTest::qWait(600);
+    QVERIFY(Scope.Model().ChannelState(0).FPoints.back().TimeStamp > Newest);
+    QImage Later;
+    QVERIFY(Scope.CopyToBitmap(Later));
+    QVERIFY(Later == Frozen);
+    QCOMPARE(Scope.Model().PictureHit()->Time, Hit->Time);
+    const TScopeGrid G(Frozen.width(), Frozen.height());
+    QCOMPARE(Frozen.pixelColor(G.x0 + 5 * G.cw, G.y0 - 3), ToQColor(Scope.Channel(1).Color()));
+
+    // The recording has one trigger line, before the data line of the sample after it.
+    QTest::mouseClick(C.BtnStop, Qt::LeftButton);
+    QFile F(File);
+    QVERIFY(F.open(QIODevice::ReadOnly));
+    const QList<QByteArray> Lines = F.readAll().split('\n');
+    QList<int> Triggers;
+    for (int I = 0; I < Lines.size(); ++I)
+      if (Lines[I].startsWith("Trigger: ")) Triggers << I;
+    QCOMPARE(Triggers.size(), 1);
+    const QByteArray& Line = Lines[Triggers[0]];
+    QVERIFY2(Line.endsWith(" W rising\r"), Line.constData());
+    QCOMPARE(Line.size(), int(sizeof("Trigger: ") - 1 + 23 + sizeof(" W rising\r") - 1));
+    QCOMPARE(Lines[Triggers[0] + 1].size(), 64);
   }
 
   void cursorsDragAndReadOut() {
