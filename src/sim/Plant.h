@@ -33,8 +33,8 @@ class TPlant {
   double Reached(int64_t Ms) const;
 
   TPlantOptions FOptions;
-  double FSettled;       // the output once every remembered change has died away
-  int32_t FInput = 0;    // the last input
+  double FSettled;     // the output once every remembered change has died away
+  int32_t FInput = 0;  // the last input
   bool FHasInput = false;
   std::vector<TChange> FChanges;  // changes that have not yet fully reached the output
 };

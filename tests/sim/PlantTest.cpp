@@ -11,7 +11,7 @@ namespace {
 struct TCase {
   const char* Name;
   TPlantOptions Options;
-  int64_t AtMs;      // read this long after a step from 0 to 10000 at 1000 ms
+  int64_t AtMs;  // read this long after a step from 0 to 10000 at 1000 ms
   int32_t Expected;
 };
 
@@ -37,7 +37,8 @@ TEST(Plant, StepsOverlapAndOldStepsSettle) {
   EXPECT_EQ(Plant.Output(0), 2000);
   Plant.SetInput(0, 4000);
   Plant.SetInput(100, 2000);  // back down before the first step has settled
-  const double Up = 2000 * (1 - std::exp(-100.0 / 100));
+  // At 200 ms the rise has moved for 150 ms, the fall for 50 ms (after 50 ms dead time each).
+  const double Up = 2000 * (1 - std::exp(-150.0 / 100));
   const double Down = 2000 * (1 - std::exp(-50.0 / 100));
   EXPECT_EQ(Plant.Output(200), std::lround(2000 + Up - Down));
   // Much later the earlier steps are folded into the settled value without a jump.
