@@ -18,6 +18,9 @@ constexpr int MaxFailedCycles = 4;
 // Samples a hold must take at least, so that its end tells the settled value.
 constexpr int MinSamplesPerHold = 5;
 
+// How long putting the input and remote control back is tried.
+constexpr auto RestorePatience = std::chrono::seconds(3);
+
 constexpr const char* LinkLostText = "The link to the module was lost.";
 
 double MsBetween(std::chrono::steady_clock::time_point From,
@@ -134,9 +137,11 @@ bool TStepTest::Write(int32_t Value, TClock::time_point& At) {
     const uint8_t Bit = static_cast<uint8_t>(1u << FSettings.Bit);
     uint8_t State = static_cast<uint8_t>(Value ? FByte | Bit : FByte & ~Bit);
     const uint8_t Sent = State;
+    FInput = Value;
     return FProt.SetDigitalInputs(State, &At) && State == Sent;
   }
   int32_t Read = Value;
+  FInput = Value;
   return FProt.SetAnalogInput(FSettings.PinCode, Read, &At) && Read == Value;
 }
 
@@ -144,6 +149,9 @@ bool TStepTest::Sample(TStepTestResult& Result, TClock::time_point Start) {
   bool Failed = false;
   std::string Reply, Name;
   std::vector<std::string> Scratch;
+  TStepCycle& Cycle = Result.Cycles.emplace_back();
+  Cycle.TimeMs = MsBetween(Start, TClock::now());
+  Cycle.Input = FInput;
   for (TStepChannel& C : Result.Channels) {
     const TClock::time_point Asked = TClock::now();
     int32_t Value;
@@ -155,6 +163,7 @@ bool TStepTest::Sample(TStepTestResult& Result, TClock::time_point Start) {
     if (Read)
       C.Samples.push_back(
           {MsBetween(Start, Asked) + MsBetween(Asked, Answered) / 2, double(Value)});
+    Cycle.Raw.push_back(Read ? std::optional<int32_t>(Value) : std::nullopt);
     Failed |= !Read;
   }
   FFailedCycles = Failed ? FFailedCycles + 1 : 0;
@@ -258,18 +267,28 @@ TStepTestResult TStepTest::Run() {
   return Result;
 }
 
-void TStepTest::Restore(TStepTestResult& Result) {
-  const TStepTestSettings& S = FSettings;
-  bool InputBack;
-  if (S.Digital) {
+bool TStepTest::RestoreInput() {
+  if (FSettings.Digital) {
     uint8_t State = static_cast<uint8_t>(FPrevious);
-    InputBack = FProt.SetDigitalInputs(State) && State == FPrevious;
-  } else {
-    int32_t Value = FPrevious;
-    InputBack = FProt.SetAnalogInput(S.PinCode, Value) && Value == FPrevious;
+    return FProt.SetDigitalInputs(State) && State == FPrevious;
   }
-  if (!FWasRemote) FProt.SetRemoteCtrlEnabled(false);
-  const bool ModeBack = FProt.PortOpen() && FProt.RemoteCtrlEnabled() == FWasRemote;
+  int32_t Value = FPrevious;
+  return FProt.SetAnalogInput(FSettings.PinCode, Value) && Value == FPrevious;
+}
+
+void TStepTest::Restore(TStepTestResult& Result) {
+  // A module that stopped answering for a while is given time to come back.
+  const TClock::time_point GiveUp = TClock::now() + RestorePatience;
+  bool InputBack = false, ModeBack = false;
+  while (!(InputBack && ModeBack) && FProt.PortOpen()) {
+    InputBack = InputBack || RestoreInput();
+    if (InputBack) {
+      if (!FWasRemote) FProt.SetRemoteCtrlEnabled(false);
+      // A silent module also reads as off: off is believed only when it answers.
+      ModeBack = FProt.RemoteCtrlEnabled() == FWasRemote && FProt.PingModule();
+    }
+    if (TClock::now() >= GiveUp) break;
+  }
   Result.Restored = InputBack && ModeBack;
   if (!FProt.PortOpen())
     Result.RestoreFailure = std::string(LinkLostText) + " Remote control may still be on, " +

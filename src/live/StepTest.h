@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ struct TStepChannel {
   double InUnit(double Raw) const { return Factor ? Raw / Factor : Raw; }
 };
 
+// One sampling cycle: when it began and each channel's raw value (nothing when not read).
+struct TStepCycle {
+  double TimeMs = 0;
+  int32_t Input = 0;  // the input's value in force
+  std::vector<std::optional<int32_t>> Raw;
+};
+
 struct TStepRecord {
   int32_t From = 0, To = 0;
   double AtMs = 0;                    // when the module had taken the value, from the start
@@ -67,6 +75,7 @@ struct TStepTestResult {
   std::string Failure;  // why the test did not finish
   std::string InputName;
   std::vector<TStepChannel> Channels;
+  std::vector<TStepCycle> Cycles;
   std::vector<TStepRecord> Steps;  // the steps made, with the figures of the finished ones
   bool Restored = false;           // remote control and the input are back as before
   std::string RestoreFailure;      // what could not be put back
@@ -95,6 +104,7 @@ class TStepTest {
   bool Sample(TStepTestResult& Result, TClock::time_point Start);
   // Samples until Until; false when the test is to end (Result tells why).
   bool SampleUntil(TClock::time_point Until, TStepTestResult& Result, TClock::time_point Start);
+  bool RestoreInput();
   void Restore(TStepTestResult& Result);
   void Measure(TStepTestResult& Result) const;
   bool Stopping();
@@ -107,6 +117,7 @@ class TStepTest {
   uint8_t FByte = 0;      // digital: the byte the test writes, its bit aside
   TClock::time_point FNextSample;
   int FFailedCycles = 0;
+  int32_t FInput = 0;  // the value last written
 };
 
 // The question asked before the test switches remote control on.
