@@ -41,7 +41,8 @@ struct TSimOptions {
   std::string PasswordRefusal = "WRONG PASSWORD";  // the answer to a wrong password
   std::string NvFile;                              // optional file that keeps the non-volatile copy
   std::string SerialNumber;  // digits of the "SN" part of the ID text; empty: the type's own
-  // The type's plant: its actual value follows its remote setpoint (rich: X follows RC:910).
+  // The type's plant: while remote control is on, its actual value follows its remote
+  // setpoint (rich: X follows RC:910).
   TPlantOptions Plant;
 };
 

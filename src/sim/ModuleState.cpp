@@ -282,7 +282,8 @@ int64_t TModuleState::ElapsedMs() const {
 
 int32_t TModuleState::ProcessValue(int Index) const {
   const TSimCommand& Cmd = FCommands[Index];
-  if (FPlant && EqualNoCase(Cmd.Name, FType.PlantProcess)) return FPlant->Output(ElapsedMs());
+  if (FPlant && FRemoteMode && EqualNoCase(Cmd.Name, FType.PlantProcess))
+    return FPlant->Output(ElapsedMs());
   if (FRemoteMode && EqualNoCase(Cmd.Name, FType.SetpointProcess)) {
     const int Input = IndexOf(FType.SetpointInput);
     if (Input >= 0) return FValues[Input].Number;

@@ -71,7 +71,8 @@ class TModuleState {
   uint16_t StatusWord() const;
 
   // Makes the type's plant process value follow its setpoint input through Options' dead time
-  // and lag, starting settled at the input's value; a disabled plant leaves it a waveform.
+  // and lag while remote control is on, starting settled at the input's value; otherwise, and
+  // with a disabled plant, it stays a waveform.
   void SetPlant(const TPlantOptions& Options);
 
  private:
