@@ -310,7 +310,9 @@ void TStepTest::Measure(TStepTestResult& Result) const {
     for (const TStepChannel& C : Result.Channels) {
       const auto Response = Window(C.Samples, Step.AtMs, After);
       const double Initial = SettledValue(Window(C.Samples, Before, Step.AtMs));
-      Step.Figures.push_back(MeasureStep(Response, Initial, MeanSpacing(Response, Interval)));
+      // The sampling may have been slower than asked, never finer.
+      const double Resolution = std::max(Interval, MeanSpacing(Response, Interval));
+      Step.Figures.push_back(MeasureStep(Response, Initial, Resolution));
     }
   }
 }

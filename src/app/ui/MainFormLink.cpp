@@ -235,6 +235,8 @@ void TVDXMainForm::UpdateFileMenu() {
   FMenus.MMISaveCmdList->setEnabled(Identified);
   FMenus.MMIExportReport->setEnabled(Identified);
   FMenus.MMICompareFile->setEnabled(Identified);
+  FMenus.MMIStepTest->setEnabled(Identified && FModProt->PortOpen() &&
+                                 FModProt->RemoteCtrlSupported());
   FMenus.MMIPrint->setEnabled((Page == mpParameter && Identified) || Page == mpScope ||
                               Page == mpTerminal);
 }
