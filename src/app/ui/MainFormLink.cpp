@@ -135,6 +135,10 @@ void TVDXMainForm::IdentifyDone(bool Identified, const std::string& Id, bool Pas
   FButtons.SBtnMonitor->setEnabled(CurrentPage() != mpMonitor);
   FButtons.SBtnScope->setEnabled(CurrentPage() != mpScope);
   FMonitorPage->ModuleIdentified();
+  // Left on by a test whose link was lost, or by another tool: the inputs are not the module's.
+  if (FModProt->RemoteCtrlActive())
+    FStatus->ShowMessage(
+        QStringLiteral("Remote control of the module is on; page Monitor can switch it off."));
   FActions.PasswordAct->setEnabled(PasswordSupported);
   if (CurrentPage() == mpParameter) FButtons.SBtnPrint->setEnabled(true);
   UpdateFileMenu();

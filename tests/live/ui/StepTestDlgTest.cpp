@@ -1,5 +1,6 @@
 // The step test dialog on an identified virtual module with a plant: the question, the run with
-// its plot and figures, Cancel, the CSV export, and the menu item that needs remote control.
+// its plot and figures, Cancel, the CSV export, and the menu item that needs remote control;
+// and remote control found on at an identification, as a test whose link was lost leaves it.
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "live/ui/MonitorPage.h"
+#include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/StepTestDlg.h"
 
 using namespace vdx;
@@ -102,6 +105,20 @@ class TStepTestDlgTest : public QObject {
     QVERIFY(QTest::qWaitFor([&B] { return !B.Dlg->Running(); }, 10000));
     QVERIFY(B.Dlg->StatusLabel()->text().contains(QStringLiteral("cancelled")));
     B.VerifyPutBack();
+  }
+
+  void RemoteControlFoundOnIsSaidAndOffered() {
+    TStepBench B;
+    B.Form->ModProt().SetRemoteCtrlEnabled(true);
+    B.RunLinkAction(B.Form->findChild<QAction*>(QStringLiteral("IdentifyAct")));
+    QVERIFY(B.Form->StatusText(spMessage).contains(QStringLiteral("Remote control")));
+    TRemoteCtrlPanel& Panel = B.Form->MonitorPage().RemoteCtrl();
+    QVERIFY(!Panel.BtnRemoteOff()->isHidden());
+    B.Messages.Answers = {QMessageBox::Yes};
+    Panel.BtnRemoteOff()->click();
+    QVERIFY(B.Messages.Texts().last().contains(QStringLiteral(" disable remote control!!!")));
+    QVERIFY(!B.Form->ModProt().RemoteCtrlEnabled());
+    QVERIFY(Panel.BtnRemoteOff()->isHidden());
   }
 
   void MenuItemNeedsAModuleWithRemoteControl() {
