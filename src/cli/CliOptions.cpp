@@ -265,7 +265,8 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
     } else if (A == "--csv") {
       O.Csv = true;
       // The step command writes its CSV into a file named after the option.
-      if (O.Command == "step" && !NextValue(O.CsvFile)) return "--csv needs a file for step";
+      if (O.Command == "step" && (!NextValue(O.CsvFile) || O.CsvFile.starts_with("--")))
+        return "--csv needs a file for step";
     } else if (A == "--fix-latency") {
       O.FixLatency = true;
     } else if (A == "--restore") {

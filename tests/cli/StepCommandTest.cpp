@@ -116,6 +116,7 @@ TEST_F(StepCommand, RefusesBeforeAnythingIsWritten) {
       {"unknown process value", "--channel NOPE --yes", 2, "no process value 'NOPE'"},
       {"digital step not 0 and 1", "--yes", 2, "from 0 to 1"},
       {"hold shorter than five samples", "--hold 100 --yes", 2, "hold time"},
+      {"--csv without its file", "--yes --csv --json", 2, "--csv needs a file"},
   };
   PlantModule();
   for (const auto& C : Cases) {
