@@ -53,6 +53,14 @@ const char* const UsageText =
     "                    time stamp and the raw values) until --duration or Ctrl-C; ends\n"
     "                    with a summary line (cycles, failed cycles, mean interval); exit\n"
     "                    code 1 when four cycles in a row failed\n"
+    "  step --input PIN|NAME|D0..D7 --from A --to B --channel NAME [--channel ...]\n"
+    "                    step test: switches remote control on (asks first; --yes when\n"
+    "                    no terminal can be asked), holds A, then steps the input between\n"
+    "                    A and B while sampling the process values, and prints each\n"
+    "                    step's dead time, rise time 10-90 %, overshoot, settling time\n"
+    "                    to 5 % and final value; the input and remote control are put\n"
+    "                    back afterwards, also after an error or Ctrl-C. D0..D7 is a bit\n"
+    "                    of the digital input byte (A and B 0 or 1)\n"
     "  firmware FILE     update the module's firmware from an S-record file (.s19) through\n"
     "                    its bootloader: start, erase, program, back to the application\n"
     "                    (asks first; --yes when no terminal can be asked); a module that\n"
@@ -84,7 +92,7 @@ const char* const UsageText =
     "  --demo            use a virtual module started for this run\n"
     "  --yes             export, offline: replace the module's data in an existing .vdx file\n"
     "                    without asking (a terminal is asked; otherwise the file is kept);\n"
-    "                    firmware: start the update without asking\n"
+    "                    firmware, step: start without asking\n"
     "  --force           import: load a .par file written for another module type\n"
     "  --module ID       import: the module of the .vdx file to load when it holds none for\n"
     "                    the identified module (on several ports: the module every module\n"
@@ -96,13 +104,21 @@ const char* const UsageText =
     "  --interval MS     monitor: poll every MS milliseconds (default 320, or 500 at\n"
     "                    9600 bit/s or with more than 10 process values); record: sample\n"
     "                    every MS milliseconds (default 20 + 60 / (baud / 9600), half duplex\n"
-    "                    20 + 120 / (baud / 9600))\n"
-    "  --channel NAME    record: a process value for the next channel (one to four)\n"
+    "                    20 + 120 / (baud / 9600)); step: sample every MS milliseconds\n"
+    "                    (default and shortest: as record)\n"
+    "  --channel NAME    record, step: a process value for the next channel (one to four)\n"
+    "  --input PIN|NAME|D0..D7\n"
+    "                    step: the analogue input (pin code 1..5 or name) or digital bit\n"
+    "  --from A, --to B  step: the start and the end value\n"
+    "  --hold MS         step: how long each value is held (default 2000)\n"
+    "  --steps N         step: steps after the start value, up, down, up ... (default 1)\n"
     "  --duration S      record: stop after S seconds\n"
     "  --out FILE        record: append the recording to FILE (else standard output, and\n"
     "                    the summary goes to standard error)\n"
     "  --csv             monitor, record: RFC 4180 CSV (header row, ISO 8601 time stamps,\n"
     "                    CR LF line ends); record --out then replaces FILE\n"
+    "  --csv FILE        step (after the command): write the samples to FILE as CSV\n"
+    "                    (time in ms, the input, each value in its unit)\n"
     "  --fix-latency     ports: set the latency timer of USB converters (ftdi_sio) to\n"
     "                    1 ms; exit code 3 when one cannot be set (it needs root; the\n"
     "                    udev rule in /usr/share/doc/vdxtool sets it at every plug-in)\n"
@@ -152,17 +168,22 @@ std::string CheckFileOptions(const TCliOptions& O) {
     const char* Option;
     std::vector<std::string> Commands;
   } const Rules[] = {
-      {O.Yes, "--yes", {"export", "offline", "firmware"}},
+      {O.Yes, "--yes", {"export", "offline", "firmware", "step"}},
       {O.Force, "--force", {"import"}},
       {O.Module.has_value(), "--module", {"import", "offline", "diff"}},
       {!O.Sets.empty(), "--set", {"offline"}},
       {!O.SaveAs.empty(), "--save-as", {"offline"}},
       {O.Count.has_value(), "--count", {"monitor"}},
-      {O.IntervalMs.has_value(), "--interval", {"monitor", "record"}},
-      {!O.Channels.empty(), "--channel", {"record"}},
+      {O.IntervalMs.has_value(), "--interval", {"monitor", "record", "step"}},
+      {!O.Channels.empty(), "--channel", {"record", "step"}},
+      {!O.Input.empty(), "--input", {"step"}},
+      {O.From.has_value(), "--from", {"step"}},
+      {O.To.has_value(), "--to", {"step"}},
+      {O.HoldMs.has_value(), "--hold", {"step"}},
+      {O.Steps.has_value(), "--steps", {"step"}},
       {O.DurationS.has_value(), "--duration", {"record"}},
       {!O.Out.empty(), "--out", {"record"}},
-      {O.Csv, "--csv", {"monitor", "record"}},
+      {O.Csv, "--csv", {"monitor", "record", "step"}},
       {O.FixLatency, "--fix-latency", {"ports"}},
       {O.Restore, "--restore", {"firmware"}},
       {O.NoBackup, "--no-backup", {"firmware"}},
@@ -203,9 +224,12 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
       else
         Error = ParseRate(Value, O.FixedBaud);
       if (!Error.empty()) return Error;
-    } else if (A == "--module" || A == "--save-as" || A == "--channel" || A == "--out") {
+    } else if (A == "--module" || A == "--save-as" || A == "--channel" || A == "--out" ||
+               A == "--input") {
       if (!NextValue(Value) || Value.empty()) return A + " needs a value";
-      if (A == "--module")
+      if (A == "--input")
+        O.Input = Value;
+      else if (A == "--module")
         O.Module = Value;
       else if (A == "--channel")
         O.Channels.push_back(Value);
@@ -213,12 +237,22 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
         O.Out = Value;
       else
         O.SaveAs = Value;
-    } else if (A == "--count" || A == "--interval" || A == "--duration") {
+    } else if (A == "--count" || A == "--interval" || A == "--duration" || A == "--hold" ||
+               A == "--steps") {
       int32_t Number;
       if (!NextValue(Value)) return A + " needs a value";
       if (!TryStrToInt(Value, Number) || Number < 1 || (A != "--count" && Number > 3600000))
         return A + " needs a positive number, not '" + Value + "'";
-      (A == "--count" ? O.Count : A == "--interval" ? O.IntervalMs : O.DurationS) = Number;
+      (A == "--count"      ? O.Count
+       : A == "--interval" ? O.IntervalMs
+       : A == "--hold"     ? O.HoldMs
+       : A == "--steps"    ? O.Steps
+                           : O.DurationS) = Number;
+    } else if (A == "--from" || A == "--to") {
+      int32_t Number;
+      if (!NextValue(Value) || !TryStrToInt(Value, Number))
+        return A + " needs an integer" + (Value.empty() ? "" : ", not '" + Value + "'");
+      (A == "--from" ? O.From : O.To) = Number;
     } else if (A == "--set") {
       // The name, then every value up to the next "--" option; values may be negative numbers.
       // Whether the parameter needs values is checked against it, as "set" checks them.
@@ -232,6 +266,9 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
       O.Force = true;
     } else if (A == "--csv") {
       O.Csv = true;
+      // The step command writes its CSV into a file named after the option.
+      if (O.Command == "step" && (!NextValue(O.CsvFile) || O.CsvFile.starts_with("--")))
+        return "--csv needs a file for step";
     } else if (A == "--fix-latency") {
       O.FixLatency = true;
     } else if (A == "--restore") {
@@ -266,6 +303,8 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
   if (O.Demo && !O.Ports.empty()) return "--demo excludes --port and --ports";
   if (O.HalfDuplex && O.SwitchTo) return "--switch-to needs a full-duplex line";
   if (O.FixedBaud && O.SwitchTo) return "--switch-to needs --baud auto";
+  if (O.Command == "step" && O.Csv && O.CsvFile.empty())
+    return "--csv needs a file for step: vdxctl step ... --csv FILE";
   return CheckFileOptions(O);
 }
 

@@ -61,6 +61,12 @@ struct TCliOptions {
   std::string Out;
   // Monitor and record: RFC 4180 CSV instead of their own formats.
   bool Csv = false;
+  // Step: the input (pin code, name or D0..D7), its start and end value, the hold time, the
+  // number of steps and the CSV file of the samples (after "--csv").
+  std::string Input;
+  std::optional<int32_t> From, To;
+  std::optional<int> HoldMs, Steps;
+  std::string CsvFile;
   bool FixLatency = false;  // ports: set the FTDI converters' latency timers to 1 ms
   // Firmware: write the parameter backup made before the update back into the module.
   bool Restore = false;

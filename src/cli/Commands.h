@@ -24,6 +24,7 @@ int RunMonitor(const TCliOptions& Options);
 int RunFirmware(const TCliOptions& Options);
 int RunTerminal(const TCliOptions& Options);
 int RunRecord(const TCliOptions& Options);
+int RunStep(const TCliOptions& Options);
 
 // The firmware update's warning for Modules modules, asked on a terminal; --yes answers it.
 // Says why and returns false when the update is not to start.

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/Json.h"
+#include "cli/RemoteInputs.h"
 #include "cli/TextTable.h"
 
 namespace vdx::cli {
@@ -51,20 +52,6 @@ bool CheckModeOn(TVDXModCommProt& P) {
   if (P.RemoteCtrlEnabled()) return true;
   PrintError("remote control is off; use 'vdxctl remote on' first");
   return false;
-}
-
-// PIN is the pin code 1..5 or the input's name (without regard to case).
-TModRemoteCtrlCmd* FindInput(TVDXModCommProt& P, const std::string& Pin) {
-  TModRemoteCtrlCommandList& L = P.RemoteCtrlList();
-  int32_t Code;
-  if (auto* In = TryStrToInt(Pin, Code) ? L.FindByPin(Code) : L.Items(L.IndexOf(Pin))) return In;
-  std::string List;
-  for (int I = 0; I < L.Count(); ++I)
-    if (auto* In = L.Items(I))
-      List += (List.empty() ? "" : ", ") + std::to_string(In->PinCode()) + " " + In->Name + " (" +
-              In->PinName() + ")";
-  PrintError("no remote input " + Pin + "; inputs: " + (List.empty() ? "none" : List));
-  return nullptr;
 }
 
 int Status(const TCliOptions& Options, TVDXModCommProt& P) {
@@ -155,7 +142,7 @@ int DigitalInputs(const TCliOptions& Options, TVDXModCommProt& P, std::optional<
 
 int AnalogInput(const TCliOptions& Options, TVDXModCommProt& P, const std::string& Pin,
                 std::optional<int32_t> Write) {
-  TModRemoteCtrlCmd* In = FindInput(P, Pin);
+  TModRemoteCtrlCmd* In = FindRemoteInput(P, Pin);
   if (!In) return exUsage;
   int32_t Value = Write.value_or(0);
   if (Write) {
@@ -190,6 +177,19 @@ int AnalogInput(const TCliOptions& Options, TVDXModCommProt& P, const std::strin
 }
 
 }  // namespace
+
+TModRemoteCtrlCmd* FindRemoteInput(TVDXModCommProt& P, const std::string& Pin) {
+  TModRemoteCtrlCommandList& L = P.RemoteCtrlList();
+  int32_t Code;
+  if (auto* In = TryStrToInt(Pin, Code) ? L.FindByPin(Code) : L.Items(L.IndexOf(Pin))) return In;
+  std::string List;
+  for (int I = 0; I < L.Count(); ++I)
+    if (auto* In = L.Items(I))
+      List += (List.empty() ? "" : ", ") + std::to_string(In->PinCode()) + " " + In->Name + " (" +
+              In->PinName() + ")";
+  PrintError("no remote input " + Pin + "; inputs: " + (List.empty() ? "none" : List));
+  return nullptr;
+}
 
 int RunRemote(const TCliOptions& Options) {
   const std::vector<std::string>& A = Options.Args;

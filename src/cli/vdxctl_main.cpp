@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
       {"default", RunDefault},   {"loadback", RunLoadBack}, {"remote", RunRemote},
       {"export", RunExport},     {"import", RunImport},     {"diff", RunDiff},
       {"offline", RunOffline},   {"monitor", RunMonitor},   {"record", RunRecord},
-      {"firmware", RunFirmware}, {"terminal", RunTerminal}};
+      {"firmware", RunFirmware}, {"terminal", RunTerminal}, {"step", RunStep}};
   for (const auto& C : Commands)
     if (Options.Command == C.Name)
       return AfterOutput(Options.PortGroup ? RunOnPorts(Options, C.Run) : C.Run(Options));

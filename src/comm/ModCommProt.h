@@ -314,10 +314,13 @@ class TVDXModCommProt {
   bool RemoteCtrlEnabled();
   void SetRemoteCtrlEnabled(bool Value);
   bool ReadDigitalInputs(uint8_t& State);
-  // Writes the byte; State receives the byte read back (0 when that fails).
-  bool SetDigitalInputs(uint8_t& State);
+  // Writes the byte; State receives the byte read back (0 when that fails). WrittenAt (when
+  // given) receives the time the write's echo and prompt had come, before the read-back.
+  bool SetDigitalInputs(uint8_t& State, std::chrono::steady_clock::time_point* WrittenAt = nullptr);
   // Writes one analogue input; Value receives the value read back (0 when that fails).
-  bool SetAnalogInput(int PinCode, int32_t& Value);
+  // WrittenAt as for SetDigitalInputs.
+  bool SetAnalogInput(int PinCode, int32_t& Value,
+                      std::chrono::steady_clock::time_point* WrittenAt = nullptr);
   bool ReadRemoteCtrlValue(int PinCode, int32_t& Value);
   // True when the module answers a bare CR with its prompt.
   bool PingModule();

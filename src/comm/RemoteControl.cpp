@@ -45,17 +45,20 @@ bool TVDXModCommProt::ReadDigitalInputs(uint8_t& State) {
   return true;
 }
 
-bool TVDXModCommProt::SetDigitalInputs(uint8_t& State) {
+bool TVDXModCommProt::SetDigitalInputs(uint8_t& State,
+                                       std::chrono::steady_clock::time_point* WrittenAt) {
   std::lock_guard Lock(FExchangeLock);
   if (!RemoteCtrlEnabled()) return false;
   std::string Reply;
   if (!ExchangeAccepted("RC:S " + std::to_string(State) + "\r", "RC:S", Reply, RemoteTimeoutMs))
     return false;
+  if (WrittenAt) *WrittenAt = std::chrono::steady_clock::now();
   State = 0;
   return ReadDigitalInputs(State);
 }
 
-bool TVDXModCommProt::SetAnalogInput(int PinCode, int32_t& Value) {
+bool TVDXModCommProt::SetAnalogInput(int PinCode, int32_t& Value,
+                                     std::chrono::steady_clock::time_point* WrittenAt) {
   std::lock_guard Lock(FExchangeLock);
   TModRemoteCtrlCmd* Input = FLists.RemoteCtrlList.FindByPin(PinCode);
   if (!Input || !FRemoteCtrlActive) return false;
@@ -63,6 +66,7 @@ bool TVDXModCommProt::SetAnalogInput(int PinCode, int32_t& Value) {
   if (!ExchangeAccepted(Input->Name + " " + std::to_string(Value) + "\r", Input->Name, Reply,
                         RemoteTimeoutMs))
     return false;
+  if (WrittenAt) *WrittenAt = std::chrono::steady_clock::now();
   Value = 0;
   return ReadRemoteCtrlValue(PinCode, Value);
 }

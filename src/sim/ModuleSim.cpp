@@ -73,6 +73,7 @@ struct TModuleSim::TImpl {
     if (LoadModuleType(Options.ModuleType, Type, LoadError)) {
       if (!Options.SerialNumber.empty()) SetSerialNumber(Type.IdText, Options.SerialNumber);
       State = std::make_unique<TModuleState>(std::move(Type));
+      State->SetPlant(Options.Plant);
       Interpreter = std::make_unique<TCommandInterpreter>(
           *State, TInterpreterOptions{Options.ReadoutFails, Options.AnswersRemote,
                                       Options.PasswordRefusal});

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/Plant.h"
+
 namespace vdx::sim {
 
 // Faults the module can be told to show; they last until cleared.
@@ -39,6 +41,9 @@ struct TSimOptions {
   std::string PasswordRefusal = "WRONG PASSWORD";  // the answer to a wrong password
   std::string NvFile;                              // optional file that keeps the non-volatile copy
   std::string SerialNumber;  // digits of the "SN" part of the ID text; empty: the type's own
+  // The type's plant: while remote control is on, its actual value follows its remote
+  // setpoint (rich: X follows RC:910).
+  TPlantOptions Plant;
 };
 
 // Counters the benchmarks read.

@@ -156,6 +156,8 @@ bool TModuleState::WriteValue(int Index, const std::string& Args) {
       const auto Taken = N ? Limited(Cmd, *N) : std::nullopt;
       if (!Taken) return false;
       V.Number = *Taken;
+      if (FPlant && EqualNoCase(Cmd.Name, FType.SetpointInput))
+        FPlant->SetInput(ElapsedMs(), V.Number);
       return true;
     }
     case TCmdKind::Ain: {
@@ -280,6 +282,8 @@ int64_t TModuleState::ElapsedMs() const {
 
 int32_t TModuleState::ProcessValue(int Index) const {
   const TSimCommand& Cmd = FCommands[Index];
+  if (FPlant && FRemoteMode && EqualNoCase(Cmd.Name, FType.PlantProcess))
+    return FPlant->Output(ElapsedMs());
   if (FRemoteMode && EqualNoCase(Cmd.Name, FType.SetpointProcess)) {
     const int Input = IndexOf(FType.SetpointInput);
     if (Input >= 0) return FValues[Input].Number;
@@ -293,6 +297,15 @@ int32_t TModuleState::ProcessValue(int Index) const {
   const int32_t Scale = std::clamp<int32_t>(Cmd.Factor, -1000000, 1000000);
   const TWave Generic{static_cast<TWave::TShape>(K % 4), 50 * Scale, 40 * Scale, 2000 + 700 * K, 0};
   return WaveValue(Generic, ElapsedMs());
+}
+
+void TModuleState::SetPlant(const TPlantOptions& Options) {
+  const int Input = IndexOf(FType.SetpointInput);
+  if (!Options.Enabled() || Input < 0 || IndexOf(FType.PlantProcess) < 0) {
+    FPlant.reset();
+    return;
+  }
+  FPlant.emplace(Options, FValues[Input].Number);
 }
 
 uint16_t TModuleState::StatusWord() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/ModuleTypes.h"
+#include "sim/Plant.h"
 #include "sim/ReadoutLine.h"
 
 namespace vdx::sim {
@@ -69,6 +70,11 @@ class TModuleState {
 
   uint16_t StatusWord() const;
 
+  // Makes the type's plant process value follow its setpoint input through Options' dead time
+  // and lag while remote control is on, starting settled at the input's value; otherwise, and
+  // with a disabled plant, it stays a waveform.
+  void SetPlant(const TPlantOptions& Options);
+
  private:
   std::string FormatValue(const TSimCommand& Cmd, const TParamValue& V) const;
   // Value as the module takes it under its type's limit handling; nothing when refused.
@@ -84,6 +90,7 @@ class TModuleState {
   bool FUnlocked = false;
   bool FRemoteMode = false;
   uint8_t FDigitalInputs = 0;
+  std::optional<TPlant> FPlant;
   std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
 };
 

@@ -53,6 +53,9 @@ struct TModuleType {
   std::map<std::string, TWave> Waves;  // process value name -> waveform
   std::string SetpointProcess;         // follows SetpointInput while remote control is on
   std::string SetpointInput;
+  // Follows SetpointInput through the plant, when one is set (TSimOptions::Plant), while
+  // remote control is on.
+  std::string PlantProcess;
 };
 
 // A built-in type by name (BuiltInTypes()), or the type described by an ".rdd" file (readout

@@ -85,6 +85,7 @@ TModuleType RichModuleType() {
       {"P", {TWave::Ramp, 1250, 1250, 5000, 0}}, {"UB", {TWave::Sine, 2400, 30, 9000, 0}}};
   T.SetpointProcess = "W";
   T.SetpointInput = "RC:910";
+  T.PlantProcess = "X";  // the actual value, in the setpoint's units (0.01 %)
   return T;
 }
 

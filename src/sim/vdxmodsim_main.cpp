@@ -40,6 +40,11 @@ constexpr const char* Usage =
     "  --nv FILE             keep the module's stored values (SAVE) in FILE across runs\n"
     "  --serial DIGITS       the serial number in the module's ID text (SN...), so that\n"
     "                        several virtual modules of one type tell apart\n"
+    "  --plant-lag MS        a plant for step tests: while remote control is on, the\n"
+    "                        actual value X follows the remote setpoint RC:910 (both in\n"
+    "                        0.01 %) through a first-order lag with this time constant\n"
+    "                        (rich type; 0: none, the default)\n"
+    "  --plant-dead MS       the plant's dead time before X starts to move (default 0)\n"
     "  --dump-rdd            print the type's readout lines and exit\n"
     "  --help                show this help\n"
     "  --version             show the version\n";
@@ -98,6 +103,13 @@ int main(int argc, char** argv) {
       if (!Value(Options.SerialNumber) || Options.SerialNumber.empty() ||
           Options.SerialNumber.find_first_not_of("0123456789") != std::string::npos)
         return UsageError("--serial needs digits");
+    } else if (Arg == "--plant-lag" || Arg == "--plant-dead") {
+      std::string Ms;
+      char* End = nullptr;
+      const long N = Value(Ms) ? std::strtol(Ms.c_str(), &End, 10) : -1;
+      if (Ms.empty() || *End != '\0' || N < 0 || N > 600000)
+        return UsageError(Arg + " needs milliseconds from 0 to 600000");
+      (Arg == "--plant-lag" ? Options.Plant.LagMs : Options.Plant.DeadMs) = static_cast<int>(N);
     } else if (Arg == "--dump-rdd") {
       DumpRdd = true;
     } else {

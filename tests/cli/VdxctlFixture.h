@@ -47,11 +47,14 @@ class VdxctlTest : public ::testing::Test {
     return M;
   }
 
-  // Standard input is no terminal, as in a script; Input is fed to it.
-  TRun Run(const std::string& Args, const std::string& Input = "") {
+  // Standard input is no terminal, as in a script; Input is fed to it. Launcher goes before
+  // vdxctl on the shell's command line (such as "timeout -s INT 3 ").
+  TRun Run(const std::string& Args, const std::string& Input = "",
+           const std::string& Launcher = "") {
     std::ofstream(FDir / "in", std::ios::binary) << Input;
-    const std::string Cmd = BinDir() + "/vdxctl " + Args + " <" + (FDir / "in").string() + " >" +
-                            (FDir / "out").string() + " 2>" + (FDir / "err").string();
+    const std::string Cmd = Launcher + BinDir() + "/vdxctl " + Args + " <" +
+                            (FDir / "in").string() + " >" + (FDir / "out").string() + " 2>" +
+                            (FDir / "err").string();
     TRun R;
     const int Status = std::system(Cmd.c_str());
     R.Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;

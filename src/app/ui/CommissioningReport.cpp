@@ -13,6 +13,7 @@
 
 #include "base/ui/NamedLed.h"
 #include "comm/ModCommandLists.h"
+#include "live/ui/StepTestPlot.h"
 #include "live/ui/VDXScope.h"
 #include "params/ParamPrintoutPages.h"
 #include "params/ui/ParamListEditDlgCurvePlot.h"
@@ -223,6 +224,55 @@ void DrawStatusLamps(TReportPages& Pages, QPainter& P, const TReportContent& C) 
   }
 }
 
+void DrawStepTest(TReportPages& Pages, QPainter& P, const TStepTestResult& R) {
+  Pages.Heading(QStringLiteral("Step test"));
+  Pages.Field(QStringLiteral("Input"), QString::fromLatin1(R.InputName));
+  Pages.Field(QStringLiteral("Result"),
+              R.Outcome == soDone ? QStringLiteral("complete") : QString::fromLatin1(R.Failure));
+  Pages.Field(QStringLiteral("Afterwards"), R.Restored
+                                                ? QStringLiteral("input and remote control back")
+                                                : QString::fromLatin1(R.RestoreFailure));
+  const int PlotHeight = Pages.Width() / 2;
+  Pages.Gap();
+  Pages.Reserve(PlotHeight);
+  {
+    // The plot is drawn at screen size and scaled, so its lines and texts keep their weight.
+    const double Scale = static_cast<double>(Pages.Width()) / 900;
+    P.save();
+    P.translate(0, Pages.Y());
+    P.scale(Scale, Scale);
+    TStepTestPlot::Paint(P, QRect(0, 0, 900, static_cast<int>(PlotHeight / Scale)), &R);
+    P.restore();
+  }
+  Pages.Advance(PlotHeight);
+  for (size_t S = 0; S < R.Steps.size(); ++S) {
+    const TStepRecord& Step = R.Steps[S];
+    for (size_t K = 0; K < Step.Figures.size(); ++K) {
+      const TStepFigures& F = Step.Figures[K];
+      const TStepChannel& C = R.Channels[K];
+      Pages.Gap();
+      Pages.Line(QStringLiteral("Step %1: %2 -> %3 at %4 ms, %5")
+                     .arg(S + 1)
+                     .arg(Step.From)
+                     .arg(Step.To)
+                     .arg(Step.AtMs, 0, 'f', 0)
+                     .arg(QString::fromLatin1(C.Name)),
+                 Arial(10, true));
+      Pages.Field(QStringLiteral("Dead time"),
+                  QString::fromLatin1(StepTimeText(F.DeadTimeMs, F.ResolutionMs)));
+      Pages.Field(QStringLiteral("Rise time 10-90 %"),
+                  QString::fromLatin1(StepTimeText(F.RiseTimeMs, F.ResolutionMs)));
+      Pages.Field(QStringLiteral("Overshoot"),
+                  QStringLiteral("%1 %").arg(F.OvershootPercent, 0, 'f', 1));
+      Pages.Field(QStringLiteral("Settling time 5 %"),
+                  QString::fromLatin1(StepTimeText(F.SettlingTimeMs, F.ResolutionMs)));
+      Pages.Field(QStringLiteral("Final value"), QStringLiteral("%1 %2")
+                                                     .arg(C.InUnit(F.FinalValue), 0, 'f', 2)
+                                                     .arg(QString::fromLatin1(C.Unit)));
+    }
+  }
+}
+
 }  // namespace
 
 bool ScopeHasData(TVDXScope& Scope) {
@@ -267,6 +317,10 @@ bool WriteCommissioningReport(const QString& FileName, const TReportContent& Con
       Pages.NewPage();
       DrawScopePrintout(P, kResolution, Writer.width(), Content.ScopePicture, *Content.Scope,
                         Content.ScopeTexts);
+    }
+    if (Content.StepTest && !Content.StepTest->Cycles.empty()) {
+      Pages.NewPage();
+      DrawStepTest(Pages, P, *Content.StepTest);
     }
     if (!P.end()) {
       Error = QStringLiteral("the PDF could not be completed");

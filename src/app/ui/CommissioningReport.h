@@ -1,7 +1,7 @@
 // The commissioning report: one PDF with a title block, the parameter list as the parameter
 // printout lays it out, a small plot of every characteristic curve, the analogue input scalings
 // as equations, the process values and lit status lamps of one moment, and the oscilloscope's
-// picture with its cursor readings.
+// picture with its cursor readings, and the last step test's plot and figures.
 #pragma once
 
 #include <QDateTime>
@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "comm/ProcessSnapshot.h"
+#include "live/StepTest.h"
 #include "live/ui/ScopePrintout.h"
 
 namespace vdx {
@@ -33,6 +34,8 @@ struct TReportContent {
   TVDXScope* Scope = nullptr;
   QImage ScopePicture;
   TScopePrintoutTexts ScopeTexts;
+  // The step test's page is added when a test has recorded samples.
+  const TStepTestResult* StepTest = nullptr;
 };
 
 // True when a channel bound to a process value holds samples.

@@ -4,7 +4,19 @@
 
 namespace vdx::ui {
 
-TDemoModule::TDemoModule() : FModule(sim::TSimOptions{}) {}
+namespace {
+
+// While remote control is on, the demo's actual value X follows its remote setpoint RC:910
+// through a dead time and a lag, so a step test shows a response.
+sim::TSimOptions DemoOptions() {
+  sim::TSimOptions Options;
+  Options.Plant = {300, 100};
+  return Options;
+}
+
+}  // namespace
+
+TDemoModule::TDemoModule() : FModule(DemoOptions()) {}
 
 TDemoModule::~TDemoModule() {
   if (!FPortName.empty()) RemoveTransientPort(FModule.SlavePath());

@@ -142,11 +142,10 @@ TVDXMainForm::TVDXMainForm(QWidget* Parent)
                         [this] { return FParamList->ShowDecimals(); }});
   FReportExport = std::make_unique<TReportExport>(
       *FModProt, *FScopePage, *FApplInfo,
-      TReportExportHost{this, [this] { return ParaFileFolder(); },
-                        [this] { return PrintoutOwner(); },
-                        [this](const QString& FileName) {
-                          FWebBrowserDlg->ShowPdf(FileName, QSize(1000, 800));
-                        }});
+      TReportExportHost{
+          this, [this] { return ParaFileFolder(); }, [this] { return PrintoutOwner(); },
+          [this](const QString& FileName) { FWebBrowserDlg->ShowPdf(FileName, QSize(1000, 800)); },
+          [this] { return FStepTestResult ? &*FStepTestResult : nullptr; }});
 
   qApp->installEventFilter(this);
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ApplInfo.h"
@@ -16,6 +17,7 @@
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GuiThreadRunner.h"
 #include "comm/ModCommProt.h"
+#include "live/StepTest.h"
 #include "params/ParameterFiles.h"
 
 class QAction;
@@ -106,6 +108,7 @@ struct TMainMenus {
   QAction* MMIEnableFWUpdate = nullptr;
   QAction* MMISendFirmware = nullptr;
   QAction* MMIFirmwareUpdate = nullptr;
+  QAction* MMIStepTest = nullptr;
   QMenu* Help = nullptr;
   QAction* MMIManual = nullptr;
   QAction* MMIAbout = nullptr;
@@ -246,6 +249,8 @@ class TVDXMainForm : public QMainWindow {
   void SetFirmwareUpdateState(bool On, bool ShowTerminal, bool StatusText);
   void SetupFirmwareActions();
   void MMIFirmwareUpdClick();
+  // "Step Test...": from page "Parameter", so no polling shares the line with the test.
+  void MMIStepTestClick();
 
   // Hands the work of the protocol component's threads (view updates, the polling tick) to
   // the GUI thread; installed while the window lives, it outlives the component.
@@ -293,6 +298,8 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TScopePage> FScopePage;
   // The commissioning report of the File menu, on the module and page "Scope".
   std::unique_ptr<TReportExport> FReportExport;
+  // The last step test's result, for the commissioning report.
+  std::optional<TStepTestResult> FStepTestResult;
 };
 
 }  // namespace vdx::ui

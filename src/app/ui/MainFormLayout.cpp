@@ -197,6 +197,8 @@ void TVDXMainForm::BuildMenus() {
   M.MMISendFirmware = Item(M.Options, "MMISendFirmware", "Se&nd Firmware (classic)");
   M.Options->addSeparator();
   M.MMIFirmwareUpdate = Item(M.Options, "MMIFirmwareUpdate", "&Firmware Update");
+  M.Options->addSeparator();
+  M.MMIStepTest = Item(M.Options, "MMIStepTest", "S&tep Test...");
 
   M.Help = NewMenu("MMHelp", "&Help");
   M.MMIManual = Item(M.Help, "MMIManual", "&Manual 3.6");
@@ -244,6 +246,7 @@ void TVDXMainForm::ConnectHandlers() {
   OnDo(M.MMIExportReport, [this] { FReportExport->Export(); });
   connect(M.MMIExit, &QAction::triggered, this, &QWidget::close);
   connect(M.File, &QMenu::aboutToShow, this, [this] { UpdateFileMenu(); });
+  connect(M.Options, &QMenu::aboutToShow, this, [this] { UpdateFileMenu(); });
   // Clipboard operations on the terminal editor's text; nothing of it goes to the module.
   QTextEdit* Editor = FPages.VDXTermEditor;
   connect(M.MMICut, &QAction::triggered, Editor, [Editor] {
@@ -257,6 +260,7 @@ void TVDXMainForm::ConnectHandlers() {
   On(M.MMIEnableFWUpdate, &TVDXMainForm::MMIFirmwareUpdClick);
   OnDo(M.MMISendFirmware, [this] { FFirmwareActions->SendClassicFirmware(); });
   OnDo(M.MMIFirmwareUpdate, [this] { FFirmwareActions->RunUpdateDialog(); });
+  On(M.MMIStepTest, &TVDXMainForm::MMIStepTestClick);
   On(M.MMIManual, &TVDXMainForm::ShowManual);
   On(M.MMIAbout, &TVDXMainForm::ShowAbout);
 

@@ -135,6 +135,10 @@ void TVDXMainForm::IdentifyDone(bool Identified, const std::string& Id, bool Pas
   FButtons.SBtnMonitor->setEnabled(CurrentPage() != mpMonitor);
   FButtons.SBtnScope->setEnabled(CurrentPage() != mpScope);
   FMonitorPage->ModuleIdentified();
+  // Left on by a test whose link was lost, or by another tool: the inputs are not the module's.
+  if (FModProt->RemoteCtrlActive())
+    FStatus->ShowMessage(
+        QStringLiteral("Remote control of the module is on; page Monitor can switch it off."));
   FActions.PasswordAct->setEnabled(PasswordSupported);
   if (CurrentPage() == mpParameter) FButtons.SBtnPrint->setEnabled(true);
   UpdateFileMenu();
@@ -235,6 +239,8 @@ void TVDXMainForm::UpdateFileMenu() {
   FMenus.MMISaveCmdList->setEnabled(Identified);
   FMenus.MMIExportReport->setEnabled(Identified);
   FMenus.MMICompareFile->setEnabled(Identified);
+  FMenus.MMIStepTest->setEnabled(Identified && FModProt->PortOpen() &&
+                                 FModProt->RemoteCtrlSupported());
   FMenus.MMIPrint->setEnabled((Page == mpParameter && Identified) || Page == mpScope ||
                               Page == mpTerminal);
 }

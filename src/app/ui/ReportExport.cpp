@@ -60,6 +60,7 @@ void TReportExport::Export() {
       Content.Scope = &FScope.Scope();
       Content.ScopeTexts = FScope.PrintoutTexts(FHost.PrintoutOwner());
     }
+    if (FHost.StepTest) Content.StepTest = FHost.StepTest();
     Written = WriteCommissioningReport(FileName, Content, Error);
   }
   if (!Written) {

@@ -1,6 +1,6 @@
 // "Export Commissioning Report...": asks for the PDF's name, gathers the identified module's
-// parameters, process values and the oscilloscope's picture, writes the report and shows it in
-// the viewer window.
+// parameters, process values, the oscilloscope's picture and the last step test, writes the
+// report and shows it in the viewer window.
 #pragma once
 
 #include <QString>
@@ -11,6 +11,7 @@ class QWidget;
 namespace vdx {
 class TVDXModCommProt;
 class TApplInfo;
+struct TStepTestResult;
 }  // namespace vdx
 
 namespace vdx::ui {
@@ -22,6 +23,8 @@ struct TReportExportHost {
   std::function<QString()> Folder;           // where the file dialog starts
   std::function<QString()> PrintoutOwner;    // the maker and product heading the scope's page
   std::function<void(const QString&)> Show;  // shows the written PDF
+  // The last step test, when there is one to report.
+  std::function<const TStepTestResult*()> StepTest;
 };
 
 class TReportExport {

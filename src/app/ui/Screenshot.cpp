@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,10 +20,12 @@
 #include "app/ui/MainForm.h"
 #include "base/ui/DropDownComboBox.h"
 #include "base/ui/FileDialogs.h"
+#include "base/ui/MessageService.h"
 #include "comm/ModCommands.h"
 #include "live/ui/ScopeControls.h"
 #include "live/ui/ScopeCursorDlg.h"
 #include "live/ui/ScopePage.h"
+#include "live/ui/StepTestDlg.h"
 #include "params/ParameterFiles.h"
 #include "params/ui/CompareDlg.h"
 #include "params/ui/ParamList.h"
@@ -192,12 +196,31 @@ void ShowCursors(TVDXMainForm& Form) {
                             });
 }
 
+// A finished step test on the demo's plant: two steps of RC:910, the actual value X lagging
+// behind the setpoint W.
+void SaveStepTestDialog(TVDXMainForm& Form, const QString& FileName) {
+  SaveDialog<TStepTestDlg>(
+      [&Form] { Action(Form, "MMIStepTest")->trigger(); }, FileName,
+      [](TStepTestDlg& Dlg) {
+        Dlg.ChannelBox(0)->setCurrentText(QStringLiteral("X"));
+        Dlg.ChannelBox(1)->setCurrentText(QStringLiteral("W"));
+        Dlg.HoldEdit()->setValue(2500);
+        Dlg.StepsEdit()->setValue(2);
+        const TMessageHandler Before = SetMessageHandler(
+            [](TMessageKind, const QString&, TMessageButtons) { return QMessageBox::Yes; });
+        Dlg.StartTest();
+        while (Dlg.Running()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        SetMessageHandler(Before);
+      });
+}
+
 void ShowPageAndSave(TVDXMainForm& Form, TDemoModule* Demo, const QString& FileName,
                      const QString& Page) {
   for (const TInputPage& Input : kInputPages)
     if (Page == QLatin1String(Input.Page)) return SaveInputDialog(Form, Input.Parameter, FileName);
   if (Page == QLatin1String("compare")) return SaveCompareDialog(Form, Demo, FileName);
   if (Page == QLatin1String("firmware")) return SaveFirmwareDialog(Form, FileName);
+  if (Page == QLatin1String("steptest")) return SaveStepTestDialog(Form, FileName);
   if (Page == QLatin1String("manual")) return SaveManual(Form, FileName);
   if (Page == QLatin1String("scope") || Page == QLatin1String("scope-cursors")) {
     StartScope(Form);
@@ -227,7 +250,7 @@ QStringList ScreenshotPages() {
                     QStringLiteral("scope-cursors"), QStringLiteral("terminal")};
   for (const TInputPage& Input : kInputPages) Pages << QLatin1String(Input.Page);
   return Pages << QStringLiteral("compare") << QStringLiteral("firmware")
-               << QStringLiteral("manual");
+               << QStringLiteral("steptest") << QStringLiteral("manual");
 }
 
 void TakeScreenshot(TVDXMainForm& Form, TDemoModule* Demo, const QString& FileName,

@@ -9,6 +9,7 @@
 //                     parameter: "input-text", "input-number", "input-analogue", "input-curve";
 //                     the "compare" dialog against a file of the module's parameters saved
 //                     before three were changed; the "firmware" update dialog; the
+//                     "steptest" dialog after two steps on the virtual module's plant; the
 //                     "manual" in its viewer
 //   --size WxH        with --screenshot: the window's size, e.g. 800x600
 #include <sys/resource.h>

@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -71,15 +73,29 @@ bool ReadNumber(const QString& Text, int32_t& Value) {
 
 TRemoteCtrlPanel::TRemoteCtrlPanel(QWidget* Parent)
     : QWidget(Parent),
-      FCBoxRemoteCtrlEnable(new QCheckBox(QStringLiteral("Enable Remote Control"), this)) {
+      FCBoxRemoteCtrlEnable(new QCheckBox(QStringLiteral("Enable Remote Control"), this)),
+      FLblFoundOn(new QLabel(QStringLiteral("Found on at identification."), this)),
+      FBtnRemoteOff(new QPushButton(QStringLiteral("Switch Off"), this)) {
   setObjectName(QStringLiteral("RemoteCtrlPanel"));
   FCBoxRemoteCtrlEnable->setObjectName(QStringLiteral("CBoxRemoteCtrlEnable"));
   connect(FCBoxRemoteCtrlEnable, &QCheckBox::clicked, this,
           [this] { RunGuarded([this] { CBoxRemoteCtrlEnableClick(); }); });
+  FLblFoundOn->setObjectName(QStringLiteral("LblFoundOn"));
+  FLblFoundOn->setStyleSheet(QStringLiteral("color: #b00000"));
+  FBtnRemoteOff->setObjectName(QStringLiteral("BtnRemoteOff"));
+  connect(FBtnRemoteOff, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { BtnRemoteOffClick(); }); });
+  FLblFoundOn->hide();
+  FBtnRemoteOff->hide();
 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->addWidget(FCBoxRemoteCtrlEnable);
+  auto* Strip = new QHBoxLayout;
+  Strip->addWidget(FCBoxRemoteCtrlEnable);
+  Strip->addWidget(FLblFoundOn);
+  Strip->addWidget(FBtnRemoteOff);
+  Strip->addStretch();
+  Layout->addLayout(Strip);
   // Every group grows to its designed height as room allows; the status group takes the rest.
   Layout->addWidget(BuildAnalogInputs(), 1);
   Layout->addWidget(BuildDigitalInputs(), 1);
@@ -250,6 +266,9 @@ void TRemoteCtrlPanel::CBoxRemoteCtrlEnableClick() {
   if (FCBoxRemoteCtrlEnable->isChecked()) {
     uint8_t AllOff = 0;
     FModProt->SetDigitalInputs(AllOff);
+  } else {
+    FLblFoundOn->hide();
+    FBtnRemoteOff->hide();
   }
   RefreshRemoteControl();
 }
@@ -276,7 +295,15 @@ void TRemoteCtrlPanel::RefreshRemoteControl() {
   }
 }
 
+void TRemoteCtrlPanel::BtnRemoteOffClick() {
+  FCBoxRemoteCtrlEnable->setChecked(false);
+  CBoxRemoteCtrlEnableClick();
+}
+
 void TRemoteCtrlPanel::PrepareAnalogInputs() {
+  const bool FoundOn = FModProt && FModProt->RemoteCtrlActive();
+  FLblFoundOn->setVisible(FoundOn);
+  FBtnRemoteOff->setVisible(FoundOn);
   // A new module's inputs replace the old ones: an edit still selected is let go unsent.
   if (FSelectedInput) {
     SetSelectedLook(FSelectedInput, false);

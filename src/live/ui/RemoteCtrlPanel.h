@@ -10,6 +10,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 
 namespace vdx {
 class TVDXModCommProt;
@@ -34,7 +35,9 @@ class TRemoteCtrlPanel : public QWidget {
   void VDXMonitorNewStatusInfo(uint16_t Status);
   // Box B checked when bit B of State is set.
   void VDXModProtDigitalInputStateInfo(uint8_t State);
-  // The analogue input edits from the module's remote-controlled inputs.
+  // The analogue input edits from the module's remote-controlled inputs; and, when the
+  // identification found remote control on (left on by a test whose link was lost, for
+  // example), the offer to switch it off.
   void PrepareAnalogInputs();
   // The controls from the module's remote-control state; nothing changes when it does not
   // answer.
@@ -46,8 +49,12 @@ class TRemoteCtrlPanel : public QWidget {
   void LEditAnaInputsDlbClick(TLabeledEdit* Edit);
   void TBarAnaInputsChange();
   void GBoxAnaInputsExit();
+  // The offer's button: switches remote control off after the usual question.
+  void BtnRemoteOffClick();
 
   QCheckBox* CBoxRemoteCtrlEnable() const { return FCBoxRemoteCtrlEnable; }
+  QLabel* LblFoundOn() const { return FLblFoundOn; }
+  QPushButton* BtnRemoteOff() const { return FBtnRemoteOff; }
   QGroupBox* GBoxAnaInputs() const { return FGBoxAnaInputs; }
   TTrackBar* TBarAnaInputs() const { return FTBarAnaInputs; }
   QLabel* LabelTBarMin() const { return FLabelTBarMin; }
@@ -77,6 +84,8 @@ class TRemoteCtrlPanel : public QWidget {
 
   TVDXModCommProt* FModProt = nullptr;
   QCheckBox* FCBoxRemoteCtrlEnable;
+  QLabel* FLblFoundOn;
+  QPushButton* FBtnRemoteOff;
   QGroupBox* FGBoxAnaInputs = nullptr;
   QGroupBox* FGBoxStatusInfo = nullptr;
   TTrackBar* FTBarAnaInputs = nullptr;

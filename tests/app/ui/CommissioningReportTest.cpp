@@ -1,10 +1,12 @@
 // The commissioning report against the virtual module: the PDF written through the File menu
 // holds the module's ID text, every listed parameter, one plot per curve, the input scalings and
-// the process values, adds the oscilloscope's page only when it has data, and is shown in the
-// viewer window.
+// the process values, adds the oscilloscope's page only when it has data and the step test's
+// only after a test, and is shown in the viewer window.
+#include <QComboBox>
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,6 +15,7 @@
 #include "app/ui/DocumentViewer.h"
 #include "base/ui/DropDownComboBox.h"
 #include "live/ui/ScopePage.h"
+#include "live/ui/StepTestDlg.h"
 #include "live/ui/VDXScope.h"
 
 using namespace vdx;
@@ -94,6 +97,7 @@ class CommissioningReportTest : public QObject {
     QVERIFY(!Text.contains(QStringLiteral("not read")));
     QVERIFY(Text.contains(QStringLiteral("Status lamps lit")));
     QVERIFY(!Text.contains(QStringLiteral("Oszilloskop Display at:")));
+    QVERIFY(!Text.contains(QStringLiteral("Step test")));
   }
 
   // With samples on a channel the oscilloscope's printout page follows.
@@ -117,6 +121,35 @@ class CommissioningReportTest : public QObject {
     QVERIFY2(!Text.isEmpty() && !Text.startsWith(QStringLiteral("ERROR")), qPrintable(Text));
     QVERIFY(Text.contains(QStringLiteral("Oszilloskop Display at:")));
     QVERIFY(Text.contains(QStringLiteral("Cha.1: ") + Box->currentText()));
+  }
+
+  // A step test run from the Options menu adds its page with the figures of each step.
+  void addsTheLastStepTest() {
+    sim::TSimOptions Plant;
+    Plant.Plant = {100, 50};
+    TMainWindowFixture B(Plant);
+    B.Identify();
+    B.Messages.Answers = {QMessageBox::Yes};
+    QTimer::singleShot(0, qApp, [] {
+      auto* Dlg = dynamic_cast<ui::TStepTestDlg*>(QApplication::activeModalWidget());
+      if (!Dlg) return;
+      Dlg->ChannelBox(0)->setCurrentText(QStringLiteral("X"));
+      Dlg->HoldEdit()->setValue(600);
+      Dlg->StepsEdit()->setValue(1);
+      // A test still running when the wait ends is cancelled by the first reject.
+      if (Dlg->StartTest() && !QTest::qWaitFor([Dlg] { return !Dlg->Running(); }, 20000))
+        Dlg->reject();
+      Dlg->reject();
+    });
+    emit Control<QMenu>(*B.Form, "MMOptions")->aboutToShow();
+    Control<QAction>(*B.Form, "MMIStepTest")->trigger();
+    QTemporaryDir Dir;
+    const QString Text = ExportReport(B, Dir);
+    QVERIFY2(!Text.isEmpty() && !Text.startsWith(QStringLiteral("ERROR")), qPrintable(Text));
+    QVERIFY(Text.contains(QStringLiteral("Step test")));
+    QVERIFY(Text.contains(QStringLiteral("Step 1: 0 -> 5000 at")));
+    QVERIFY(Text.contains(QStringLiteral("Rise time 10-90 %")));
+    QVERIFY(Text.contains(QStringLiteral("input and remote control back")));
   }
 };
 

@@ -1,0 +1,320 @@
+#include "live/StepTest.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "comm/Baudrate.h"
+#include "comm/ModCommProt.h"
+#include "comm/ReplyParser.h"
+
+namespace vdx {
+
+namespace {
+
+// Longest sleep between checks for a cancel.
+constexpr auto CancelSlice = std::chrono::milliseconds(20);
+// Sampling cycles in a row without a value before the test gives up.
+constexpr int MaxFailedCycles = 4;
+// Samples a hold must take at least, so that its end tells the settled value.
+constexpr int MinSamplesPerHold = 5;
+
+// How long putting the input and remote control back is tried.
+constexpr auto RestorePatience = std::chrono::seconds(3);
+
+constexpr const char* LinkLostText = "The link to the module was lost.";
+
+double MsBetween(std::chrono::steady_clock::time_point From,
+                 std::chrono::steady_clock::time_point To) {
+  return std::chrono::duration<double, std::milli>(To - From).count();
+}
+
+// The samples from FromMs up to ToMs, with times counted from FromMs.
+std::vector<TResponseSample> Window(const std::vector<TResponseSample>& Samples, double FromMs,
+                                    double ToMs) {
+  std::vector<TResponseSample> Part;
+  for (const TResponseSample& S : Samples)
+    if (S.TimeMs >= FromMs && S.TimeMs < ToMs) Part.push_back({S.TimeMs - FromMs, S.Value});
+  return Part;
+}
+
+// The mean time between the samples; Default with fewer than two.
+double MeanSpacing(const std::vector<TResponseSample>& Samples, double Default) {
+  if (Samples.size() < 2) return Default;
+  return (Samples.back().TimeMs - Samples.front().TimeMs) / static_cast<double>(Samples.size() - 1);
+}
+
+// Puts remote control and the input back when the test ends by any way.
+class TRestoreGuard {
+ public:
+  explicit TRestoreGuard(std::function<void()> Restore) : FRestore(std::move(Restore)) {}
+  ~TRestoreGuard() { FRestore(); }
+  TRestoreGuard(const TRestoreGuard&) = delete;
+  TRestoreGuard& operator=(const TRestoreGuard&) = delete;
+
+ private:
+  std::function<void()> FRestore;
+};
+
+}  // namespace
+
+std::string StepTestQuestion(const std::string& InputName, int32_t From, int32_t To) {
+  return "Attention! You will enable remote control!!!\n"
+         "The step test then drives " +
+         InputName + " between " + std::to_string(From) + " and " + std::to_string(To) +
+         " and puts it back afterwards.\n"
+         "Are you really sure that you want to continue?";
+}
+
+TStepTest::TStepTest(TVDXModCommProt& Prot, TStepTestSettings Settings)
+    : FProt(Prot), FSettings(std::move(Settings)) {}
+
+TStepCheck TStepTest::Check(std::string& Error) {
+  if (!FProt.PortOpen() || !FProt.ModuleDataValid()) {
+    Error = "It was no module identified!";
+    return scModule;
+  }
+  if (!FProt.RemoteCtrlSupported()) {
+    Error = "the module has no remote control";
+    return scModule;
+  }
+  const TStepTestSettings& S = FSettings;
+  if (S.Channels.empty() || S.Channels.size() > MaxStepChannels) {
+    Error = "a step test records one to four process values";
+    return scUsage;
+  }
+  for (const std::string& Name : S.Channels)
+    if (FProt.ProcessData().IndexOf(Name) < 0) {
+      Error = "the module has no process value '" + Name + "'";
+      return scUsage;
+    }
+  if (S.Digital) {
+    if (S.Bit < 0 || S.Bit > 7 || S.From < 0 || S.From > 1 || S.To < 0 || S.To > 1) {
+      Error = "a digital step goes between 0 and 1 on one of the bits D0 to D7";
+      return scUsage;
+    }
+  } else {
+    int32_t Min, Max;
+    if (!FProt.RemoteCtrlList().GetPinRange(S.PinCode, Min, Max)) {
+      Error = "the module has no remote input with pin code " + std::to_string(S.PinCode);
+      return scUsage;
+    }
+    if (S.From < Min || S.From > Max || S.To < Min || S.To > Max) {
+      Error = "the values must lie within " + std::to_string(Min) + ".." + std::to_string(Max);
+      return scUsage;
+    }
+  }
+  if (S.From == S.To) {
+    Error = "the start and the end value are the same";
+    return scUsage;
+  }
+  const int Minimum = ScopeSamplingIntervalMs(FProt.BaudRate(), FProt.TransferMode());
+  if (FSettings.IntervalMs == 0) FSettings.IntervalMs = Minimum;
+  if (S.IntervalMs < Minimum) {
+    Error = "the sampling interval must be at least " + std::to_string(Minimum) +
+            " ms at this baud rate";
+    return scUsage;
+  }
+  if (S.HoldMs < MinSamplesPerHold * S.IntervalMs || S.HoldMs > MaxHoldMs) {
+    Error = "the hold time must lie within " + std::to_string(MinSamplesPerHold * S.IntervalMs) +
+            ".." + std::to_string(MaxHoldMs) + " ms (at least " +
+            std::to_string(MinSamplesPerHold) + " sampling intervals)";
+    return scUsage;
+  }
+  if (S.Steps < 1 || S.Steps > MaxSteps) {
+    Error = "the number of steps must lie within 1.." + std::to_string(MaxSteps);
+    return scUsage;
+  }
+  return scOk;
+}
+
+bool TStepTest::Stopping() {
+  if (!FCancelled && OnProgress && !OnProgress()) FCancelled = true;
+  return FCancelled;
+}
+
+bool TStepTest::Write(int32_t Value, TClock::time_point& At) {
+  if (FSettings.Digital) {
+    const uint8_t Bit = static_cast<uint8_t>(1u << FSettings.Bit);
+    uint8_t State = static_cast<uint8_t>(Value ? FByte | Bit : FByte & ~Bit);
+    const uint8_t Sent = State;
+    FInput = Value;
+    return FProt.SetDigitalInputs(State, &At) && State == Sent;
+  }
+  int32_t Read = Value;
+  FInput = Value;
+  return FProt.SetAnalogInput(FSettings.PinCode, Read, &At) && Read == Value;
+}
+
+bool TStepTest::Sample(TStepTestResult& Result, TClock::time_point Start) {
+  bool Failed = false;
+  std::string Reply, Name;
+  std::vector<std::string> Scratch;
+  TStepCycle& Cycle = Result.Cycles.emplace_back();
+  Cycle.TimeMs = MsBetween(Start, TClock::now());
+  Cycle.Input = FInput;
+  for (TStepChannel& C : Result.Channels) {
+    const TClock::time_point Asked = TClock::now();
+    int32_t Value;
+    const bool Read = FProt.SendCommand(C.Name + "\r", C.Name, ">", Reply,
+                                        TVDXModCommProt::ProcessValueTimeoutMs) &&
+                      ParseCommandInteger(Reply, C.Name, Name, Scratch, Value);
+    // The value stands for the middle of its exchange.
+    const TClock::time_point Answered = TClock::now();
+    if (Read)
+      C.Samples.push_back(
+          {MsBetween(Start, Asked) + MsBetween(Asked, Answered) / 2, double(Value)});
+    Cycle.Raw.push_back(Read ? std::optional<int32_t>(Value) : std::nullopt);
+    Failed |= !Read;
+  }
+  FFailedCycles = Failed ? FFailedCycles + 1 : 0;
+  if (!FProt.PortOpen()) {
+    Result.Failure = LinkLostText;
+    return false;
+  }
+  if (FFailedCycles >= MaxFailedCycles) {
+    Result.Failure = "the process values did not answer in four sampling cycles in a row";
+    return false;
+  }
+  return true;
+}
+
+bool TStepTest::SampleUntil(TClock::time_point Until, TStepTestResult& Result,
+                            TClock::time_point Start) {
+  const auto Interval = std::chrono::milliseconds(FSettings.IntervalMs);
+  for (;;) {
+    if (Stopping()) return false;
+    const TClock::time_point Now = TClock::now();
+    if (Now >= Until) return true;
+    if (Now < FNextSample) {
+      std::this_thread::sleep_until(std::min({FNextSample, Until, Now + CancelSlice}));
+      continue;
+    }
+    // Missed cycles are not caught up: the next one follows one interval after this one.
+    FNextSample = std::max(FNextSample + Interval, Now);
+    if (!Sample(Result, Start)) return false;
+  }
+}
+
+TStepTestResult TStepTest::Run() {
+  TStepTestResult Result;
+  std::string Error;
+  Result.Check = Check(Error);
+  if (Result.Check != scOk) {
+    Result.Outcome = soRefused;
+    Result.Failure = Error;
+    Result.Restored = true;
+    return Result;
+  }
+  const TStepTestSettings& S = FSettings;
+  Result.InputName =
+      S.Digital ? "D" + std::to_string(S.Bit) : FProt.RemoteCtrlList().FindByPin(S.PinCode)->Name;
+  for (const std::string& Name : S.Channels) {
+    const TModProcCommand* Cmd = FProt.ProcessData().Items(FProt.ProcessData().IndexOf(Name));
+    Result.Channels.push_back({Cmd->Name, Cmd->PhysUnit, Cmd->CompFactor, {}});
+  }
+  if (OnConfirm && !OnConfirm(StepTestQuestion(Result.InputName, S.From, S.To))) {
+    Result.Outcome = soDeclined;
+    Result.Restored = true;
+    return Result;
+  }
+
+  // What is to be put back. Nothing has changed yet when these reads fail.
+  FWasRemote = FProt.RemoteCtrlEnabled();
+  uint8_t Byte = 0;
+  const bool PreviousRead =
+      S.Digital ? FProt.ReadDigitalInputs(Byte) : FProt.ReadRemoteCtrlValue(S.PinCode, FPrevious);
+  if (!PreviousRead) {
+    Result.Failure = FProt.PortOpen() ? "the module did not tell the value of " + Result.InputName
+                                      : LinkLostText;
+    Result.Restored = true;
+    return Result;
+  }
+  if (S.Digital) FPrevious = FByte = Byte;
+
+  {
+    TRestoreGuard Guard([&] { Restore(Result); });
+    FProt.SetRemoteCtrlEnabled(true);
+    TClock::time_point At;
+    if (!FProt.RemoteCtrlActive() || !FProt.RemoteCtrlEnabled()) {
+      Result.Failure = "the module did not switch remote control on";
+    } else if (!Write(S.From, At)) {
+      Result.Failure =
+          "the module did not take " + std::to_string(S.From) + " on " + Result.InputName;
+    } else {
+      const TClock::time_point Start = At;
+      FNextSample = Start;
+      bool Going = SampleUntil(Start + std::chrono::milliseconds(S.HoldMs), Result, Start);
+      for (int K = 1; Going && K <= S.Steps; ++K) {
+        const int32_t From = K % 2 ? S.From : S.To, To = K % 2 ? S.To : S.From;
+        if (!Write(To, At)) {
+          Result.Failure = FProt.PortOpen() ? "the module did not take " + std::to_string(To) +
+                                                  " on " + Result.InputName
+                                            : LinkLostText;
+          break;
+        }
+        Result.Steps.push_back({From, To, MsBetween(Start, At), false, {}});
+        Going = SampleUntil(At + std::chrono::milliseconds(S.HoldMs), Result, Start);
+        Result.Steps.back().Held = Going;
+      }
+      if (Going && Result.Failure.empty()) Result.Outcome = soDone;
+    }
+  }
+  if (Result.Outcome != soDone && FCancelled) {
+    Result.Outcome = soCancelled;
+    Result.Failure = "The step test was cancelled.";
+  }
+  Measure(Result);
+  return Result;
+}
+
+bool TStepTest::RestoreInput() {
+  if (FSettings.Digital) {
+    uint8_t State = static_cast<uint8_t>(FPrevious);
+    return FProt.SetDigitalInputs(State) && State == FPrevious;
+  }
+  int32_t Value = FPrevious;
+  return FProt.SetAnalogInput(FSettings.PinCode, Value) && Value == FPrevious;
+}
+
+void TStepTest::Restore(TStepTestResult& Result) {
+  // A module that stopped answering for a while is given time to come back.
+  const TClock::time_point GiveUp = TClock::now() + RestorePatience;
+  bool InputBack = false, ModeBack = false;
+  while (!(InputBack && ModeBack) && FProt.PortOpen()) {
+    InputBack = InputBack || RestoreInput();
+    if (InputBack) {
+      if (!FWasRemote) FProt.SetRemoteCtrlEnabled(false);
+      // A silent module also reads as off: off is believed only when it answers.
+      ModeBack = FProt.RemoteCtrlEnabled() == FWasRemote && FProt.PingModule();
+    }
+    if (TClock::now() >= GiveUp) break;
+  }
+  Result.Restored = InputBack && ModeBack;
+  if (!FProt.PortOpen())
+    Result.RestoreFailure = std::string(LinkLostText) + " Remote control may still be on, " +
+                            Result.InputName + " may keep the value of the test.";
+  else if (!InputBack)
+    Result.RestoreFailure =
+        Result.InputName + " could not be set back to " + std::to_string(FPrevious);
+  else if (!ModeBack)
+    Result.RestoreFailure = "remote control could not be switched off again";
+}
+
+void TStepTest::Measure(TStepTestResult& Result) const {
+  const double Interval = FSettings.IntervalMs;
+  for (size_t K = 0; K < Result.Steps.size(); ++K) {
+    TStepRecord& Step = Result.Steps[K];
+    if (!Step.Held) continue;
+    const double Before = K ? Result.Steps[K - 1].AtMs : 0;
+    const double After = Step.AtMs + FSettings.HoldMs;
+    for (const TStepChannel& C : Result.Channels) {
+      const auto Response = Window(C.Samples, Step.AtMs, After);
+      const double Initial = SettledValue(Window(C.Samples, Before, Step.AtMs));
+      // The sampling may have been slower than asked, never finer.
+      const double Resolution = std::max(Interval, MeanSpacing(Response, Interval));
+      Step.Figures.push_back(MeasureStep(Response, Initial, Resolution));
+    }
+  }
+}
+
+}  // namespace vdx
