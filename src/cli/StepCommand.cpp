@@ -113,7 +113,7 @@ int RunStep(const TCliOptions& Options) {
     PrintError("a digital step goes from 0 to 1 or from 1 to 0");
     return exUsage;
   }
-  if (std::string Error; !Options.CsvFile.empty() && !CanReplaceFile(Options.CsvFile, Error)) {
+  if (std::string Error; !Options.CsvFile.empty() && !CanWriteFile(Options.CsvFile, Error)) {
     PrintError(WithFileName(Error, Options.CsvFile));
     return exFileFailed;
   }

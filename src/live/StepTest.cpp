@@ -237,6 +237,8 @@ TStepTestResult TStepTest::Run() {
     TClock::time_point At;
     if (!FProt.RemoteCtrlActive() || !FProt.RemoteCtrlEnabled()) {
       Result.Failure = "the module did not switch remote control on";
+    } else if (!KeepByteInForce()) {
+      Result.Failure = "the module did not tell the value of " + Result.InputName;
     } else if (!Write(S.From, At)) {
       Result.Failure =
           "the module did not take " + std::to_string(S.From) + " on " + Result.InputName;
@@ -265,6 +267,16 @@ TStepTestResult TStepTest::Run() {
   }
   Measure(Result);
   return Result;
+}
+
+bool TStepTest::KeepByteInForce() {
+  // Once remote control is on, the module's byte is in force: the other bits keep that state,
+  // and it is the state put back (a module may reset the byte when the mode goes on).
+  if (!FSettings.Digital || FWasRemote) return true;
+  uint8_t Byte = 0;
+  if (!FProt.ReadDigitalInputs(Byte)) return false;
+  FPrevious = FByte = Byte;
+  return true;
 }
 
 bool TStepTest::RestoreInput() {

@@ -104,6 +104,8 @@ class TStepTest {
   bool Sample(TStepTestResult& Result, TClock::time_point Start);
   // Samples until Until; false when the test is to end (Result tells why).
   bool SampleUntil(TClock::time_point Until, TStepTestResult& Result, TClock::time_point Start);
+  // Digital: takes the byte in force once remote control is on as the test's base.
+  bool KeepByteInForce();
   bool RestoreInput();
   void Restore(TStepTestResult& Result);
   void Measure(TStepTestResult& Result) const;
