@@ -44,9 +44,9 @@ void JsonTime(TJsonWriter& J, const char* Key, const std::optional<double>& Ms) 
     J.Null();
 }
 
-void PrintJson(const TStepTestResult& R, int IntervalMs) {
+void PrintJson(const TStepTestResult& R) {
   TJsonWriter J;
-  J.BeginObject().Key("input").Value(R.InputName).Key("intervalMs").Value(IntervalMs);
+  J.BeginObject().Key("input").Value(R.InputName).Key("intervalMs").Value(R.IntervalMs);
   J.Key("completed").Value(R.Outcome == soDone).Key("restored").Value(R.Restored);
   J.Key("steps").BeginArray();
   for (const TStepRecord& Step : R.Steps) {
@@ -149,7 +149,7 @@ int RunStep(const TCliOptions& Options) {
       break;
   }
   if (Options.Json)
-    PrintJson(Result, Settings.IntervalMs);
+    PrintJson(Result);
   else
     PrintTable(Result);
   int Code = exDone;

@@ -74,6 +74,7 @@ struct TStepTestResult {
   TStepCheck Check = scOk;
   std::string Failure;  // why the test did not finish
   std::string InputName;
+  int IntervalMs = 0;  // the sampling interval used
   std::vector<TStepChannel> Channels;
   std::vector<TStepCycle> Cycles;
   std::vector<TStepRecord> Steps;  // the steps made, with the figures of the finished ones

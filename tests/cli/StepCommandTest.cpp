@@ -114,6 +114,7 @@ TEST_F(StepCommand, RefusesBeforeAnythingIsWritten) {
       {"interval below the polling minimum", "--interval 10 --yes", 2, "at least 25 ms"},
       {"value out of the input's range", "--to 20000 --yes", 2, "within -10000..10000"},
       {"unknown process value", "--channel NOPE --yes", 2, "no process value 'NOPE'"},
+      {"a process value twice", "--channel x --yes", 2, "'x' is recorded once"},
       {"digital step not 0 and 1", "--yes", 2, "from 0 to 1"},
       {"hold shorter than five samples", "--hold 100 --yes", 2, "hold time"},
       {"--csv without its file", "--yes --csv --json", 2, "--csv needs a file"},
