@@ -41,6 +41,14 @@ bool CanReplaceFile(const std::string& Path, std::string& Error) {
   return false;
 }
 
+bool CanWriteFile(const std::string& Path, std::string& Error) {
+  if (!CanReplaceFile(Path, Error)) return false;
+  const std::filesystem::path Folder = std::filesystem::path(ReplacedFile(Path)).parent_path();
+  if (access(Folder.empty() ? "." : Folder.c_str(), W_OK | X_OK) == 0) return true;
+  Error = "cannot write " + Path + ": " + std::strerror(errno);
+  return false;
+}
+
 bool WriteFileAtomically(const std::string& Path, const std::string& Text, std::string& Error,
                          size_t MaxBytes) {
   if (Text.size() > MaxBytes) {

@@ -17,6 +17,10 @@ std::string ReplacedFile(const std::string& Path);
 // device, which a write must never turn into a file.
 bool CanReplaceFile(const std::string& Path, std::string& Error);
 
+// CanReplaceFile, and the folder Path names takes a new file: checked before long work whose
+// result goes to Path. Error "cannot write PATH: reason" otherwise.
+bool CanWriteFile(const std::string& Path, std::string& Error);
+
 // False with Error set ("cannot write PATH: reason") when the file could not be written; the
 // target is then unchanged. What CanReplaceFile refuses is not written. A text longer than MaxBytes
 // (the limit of the file's reader) is not written: the reader would refuse the file.

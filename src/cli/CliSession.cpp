@@ -61,6 +61,7 @@ int TCliSession::OpenLink() {
   if (FOptions.Demo) {
     sim::TSimOptions SimOptions;
     SimOptions.HalfDuplex = FOptions.HalfDuplex;
+    SimOptions.Plant = sim::DemoPlant;
     if (FOptions.HalfDuplex)
       SimOptions.BaudRate = 19200;
     else if (FOptions.FixedBaud)

@@ -1,7 +1,6 @@
 #include "cli/PortGroup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/DecimalText.h"
 #include "base/TextUtil.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -191,13 +191,6 @@ std::string ResultText(const TModuleRun& M) {
   return M.Exit == exDone ? "done" : "failed (exit code " + std::to_string(M.Exit) + ")";
 }
 
-// With a decimal point whatever the locale: JSON takes no other.
-std::string SecondsText(double Seconds) {
-  char Buf[32];
-  const auto End = std::to_chars(Buf, Buf + sizeof Buf, Seconds, std::chars_format::fixed, 2).ptr;
-  return std::string(Buf, End);
-}
-
 // The error lines without the program's name before each.
 std::string ErrorText(const std::string& Errors) {
   std::string Text = ReplaceAll(Errors, "vdxctl: ", "");
@@ -217,7 +210,7 @@ void PrintJson(const std::vector<TModuleRun>& Runs, int Exit, double Seconds) {
     M.Exit == exDone || Error.empty() ? J.Null() : J.Value(FileNameText(Error));
     if (M.Exit == exDone && !Error.empty())
       J.Key("notes").StringArray(SplitLines(FileNameText(Error)));
-    J.Key("seconds").Raw(SecondsText(M.Seconds)).Key("result").Value(ResultText(M));
+    J.Key("seconds").Raw(DecimalText(M.Seconds, 2)).Key("result").Value(ResultText(M));
     // The command's own object as it printed it; other output as its lines.
     std::string Own = M.Captured;
     while (!Own.empty() && Own.back() == '\n') Own.pop_back();
@@ -234,7 +227,7 @@ void PrintJson(const std::vector<TModuleRun>& Runs, int Exit, double Seconds) {
   J.Key("modules").Value(static_cast<int64_t>(Runs.size()));
   J.Key("ok").Value(static_cast<int64_t>(Ok));
   J.Key("failed").Value(static_cast<int64_t>(Runs.size() - Ok));
-  J.Key("exit").Value(Exit).Key("seconds").Raw(SecondsText(Seconds));
+  J.Key("exit").Value(Exit).Key("seconds").Raw(DecimalText(Seconds, 2));
   J.EndObject().EndObject();
   std::printf("%s\n", J.Text().c_str());
 }
@@ -285,7 +278,7 @@ int RunOnPorts(const TCliOptions& Given, TCommandRun Run) {
   }
   TTextTable Table({"port", "module ID", "result", "seconds"});
   for (const auto& M : Runs)
-    Table.AddRow({FileNameText(M.Label), M.Id, ResultText(M), SecondsText(M.Seconds)});
+    Table.AddRow({FileNameText(M.Label), M.Id, ResultText(M), DecimalText(M.Seconds, 2)});
   std::printf("\n");
   Table.Print(stdout);
   return Exit;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/AtomicFile.h"
+#include "base/DecimalText.h"
 #include "base/TextUtil.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
@@ -35,38 +36,32 @@ bool DigitalBit(const std::string& Input, int& Bit) {
   return true;
 }
 
-std::string Number(double Value, const char* Format) {
-  char Text[48];
-  std::snprintf(Text, sizeof Text, Format, Value);
-  return Text;
-}
-
 void JsonTime(TJsonWriter& J, const char* Key, const std::optional<double>& Ms) {
   J.Key(Key);
   if (Ms)
-    J.Raw(Number(*Ms, "%.1f"));
+    J.Raw(DecimalText(*Ms, 1));
   else
     J.Null();
 }
 
-void PrintJson(const TStepTestResult& R, int IntervalMs) {
+void PrintJson(const TStepTestResult& R) {
   TJsonWriter J;
-  J.BeginObject().Key("input").Value(R.InputName).Key("intervalMs").Value(IntervalMs);
+  J.BeginObject().Key("input").Value(R.InputName).Key("intervalMs").Value(R.IntervalMs);
   J.Key("completed").Value(R.Outcome == soDone).Key("restored").Value(R.Restored);
   J.Key("steps").BeginArray();
   for (const TStepRecord& Step : R.Steps) {
     J.BeginObject().Key("from").Value(int64_t{Step.From}).Key("to").Value(int64_t{Step.To});
-    J.Key("at").Raw(Number(Step.AtMs, "%.1f")).Key("channels").BeginObject();
+    J.Key("at").Raw(DecimalText(Step.AtMs, 1)).Key("channels").BeginObject();
     for (size_t K = 0; K < Step.Figures.size(); ++K) {
       const TStepFigures& F = Step.Figures[K];
       const TStepChannel& C = R.Channels[K];
       J.Key(C.Name).BeginObject();
       JsonTime(J, "deadTimeMs", F.DeadTimeMs);
       JsonTime(J, "riseTimeMs", F.RiseTimeMs);
-      J.Key("overshootPercent").Raw(Number(F.OvershootPercent, "%.1f"));
+      J.Key("overshootPercent").Raw(DecimalText(F.OvershootPercent, 1));
       JsonTime(J, "settlingTimeMs", F.SettlingTimeMs);
-      J.Key("finalValue").Raw(Number(C.InUnit(F.FinalValue), "%.2f"));
-      J.Key("unit").Value(C.Unit).Key("resolutionMs").Raw(Number(F.ResolutionMs, "%.1f"));
+      J.Key("finalValue").Raw(DecimalText(C.InUnit(F.FinalValue), 2));
+      J.Key("unit").Value(C.Unit).Key("resolutionMs").Raw(DecimalText(F.ResolutionMs, 1));
       J.EndObject();
     }
     J.EndObject().EndObject();
@@ -82,16 +77,16 @@ void PrintTable(const TStepTestResult& R) {
     const TStepRecord& Step = R.Steps[S];
     const std::string Name =
         std::to_string(S + 1) + ": " + std::to_string(Step.From) + " -> " + std::to_string(Step.To);
-    const std::string At = Number(Step.AtMs, "%.0f ms");
+    const std::string At = DecimalText(Step.AtMs, 0) + " ms";
     if (Step.Figures.empty()) Table.AddRow({Name, At, "(not held to the end)", "", "", "", "", ""});
     for (size_t K = 0; K < Step.Figures.size(); ++K) {
       const TStepFigures& F = Step.Figures[K];
       const TStepChannel& C = R.Channels[K];
       Table.AddRow({Name, At, C.Name, StepTimeText(F.DeadTimeMs, F.ResolutionMs),
                     StepTimeText(F.RiseTimeMs, F.ResolutionMs),
-                    Number(F.OvershootPercent, "%.1f %%"),
+                    DecimalText(F.OvershootPercent, 1) + " %",
                     StepTimeText(F.SettlingTimeMs, F.ResolutionMs),
-                    Number(C.InUnit(F.FinalValue), "%.2f") + (C.Unit.empty() ? "" : " " + C.Unit)});
+                    DecimalText(C.InUnit(F.FinalValue), 2) + (C.Unit.empty() ? "" : " " + C.Unit)});
     }
   }
   Table.Print(Out());
@@ -118,7 +113,7 @@ int RunStep(const TCliOptions& Options) {
     PrintError("a digital step goes from 0 to 1 or from 1 to 0");
     return exUsage;
   }
-  if (std::string Error; !Options.CsvFile.empty() && !CanReplaceFile(Options.CsvFile, Error)) {
+  if (std::string Error; !Options.CsvFile.empty() && !CanWriteFile(Options.CsvFile, Error)) {
     PrintError(WithFileName(Error, Options.CsvFile));
     return exFileFailed;
   }
@@ -154,7 +149,7 @@ int RunStep(const TCliOptions& Options) {
       break;
   }
   if (Options.Json)
-    PrintJson(Result, Settings.IntervalMs);
+    PrintJson(Result);
   else
     PrintTable(Result);
   int Code = exDone;

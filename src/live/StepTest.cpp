@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "base/TextUtil.h"
 #include "comm/Baudrate.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
@@ -82,11 +83,18 @@ TStepCheck TStepTest::Check(std::string& Error) {
     Error = "a step test records one to four process values";
     return scUsage;
   }
-  for (const std::string& Name : S.Channels)
+  for (size_t K = 0; K < S.Channels.size(); ++K) {
+    const std::string& Name = S.Channels[K];
     if (FProt.ProcessData().IndexOf(Name) < 0) {
       Error = "the module has no process value '" + Name + "'";
       return scUsage;
     }
+    for (size_t Earlier = 0; Earlier < K; ++Earlier)
+      if (SameTextNoCase(S.Channels[Earlier], Name)) {
+        Error = "the process value '" + Name + "' is recorded once";
+        return scUsage;
+      }
+  }
   if (S.Digital) {
     if (S.Bit < 0 || S.Bit > 7 || S.From < 0 || S.From > 1 || S.To < 0 || S.To > 1) {
       Error = "a digital step goes between 0 and 1 on one of the bits D0 to D7";
@@ -206,6 +214,7 @@ TStepTestResult TStepTest::Run() {
     return Result;
   }
   const TStepTestSettings& S = FSettings;
+  Result.IntervalMs = S.IntervalMs;
   Result.InputName =
       S.Digital ? "D" + std::to_string(S.Bit) : FProt.RemoteCtrlList().FindByPin(S.PinCode)->Name;
   for (const std::string& Name : S.Channels) {
@@ -237,6 +246,8 @@ TStepTestResult TStepTest::Run() {
     TClock::time_point At;
     if (!FProt.RemoteCtrlActive() || !FProt.RemoteCtrlEnabled()) {
       Result.Failure = "the module did not switch remote control on";
+    } else if (!KeepByteInForce()) {
+      Result.Failure = "the module did not tell the value of " + Result.InputName;
     } else if (!Write(S.From, At)) {
       Result.Failure =
           "the module did not take " + std::to_string(S.From) + " on " + Result.InputName;
@@ -265,6 +276,16 @@ TStepTestResult TStepTest::Run() {
   }
   Measure(Result);
   return Result;
+}
+
+bool TStepTest::KeepByteInForce() {
+  // Once remote control is on, the module's byte is in force: the other bits keep that state,
+  // and it is the state put back (a module may reset the byte when the mode goes on).
+  if (!FSettings.Digital || FWasRemote) return true;
+  uint8_t Byte = 0;
+  if (!FProt.ReadDigitalInputs(Byte)) return false;
+  FPrevious = FByte = Byte;
+  return true;
 }
 
 bool TStepTest::RestoreInput() {

@@ -74,6 +74,7 @@ struct TStepTestResult {
   TStepCheck Check = scOk;
   std::string Failure;  // why the test did not finish
   std::string InputName;
+  int IntervalMs = 0;  // the sampling interval used
   std::vector<TStepChannel> Channels;
   std::vector<TStepCycle> Cycles;
   std::vector<TStepRecord> Steps;  // the steps made, with the figures of the finished ones
@@ -104,6 +105,8 @@ class TStepTest {
   bool Sample(TStepTestResult& Result, TClock::time_point Start);
   // Samples until Until; false when the test is to end (Result tells why).
   bool SampleUntil(TClock::time_point Until, TStepTestResult& Result, TClock::time_point Start);
+  // Digital: takes the byte in force once remote control is on as the test's base.
+  bool KeepByteInForce();
   bool RestoreInput();
   void Restore(TStepTestResult& Result);
   void Measure(TStepTestResult& Result) const;

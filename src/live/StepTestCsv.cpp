@@ -1,8 +1,7 @@
 #include "live/StepTestCsv.h"
 
-#include <cstdio>
-
 #include "base/CsvText.h"
+#include "base/DecimalText.h"
 #include "comm/ModCommands.h"
 #include "live/ValueColumnTitle.h"
 
@@ -17,15 +16,12 @@ std::string StepTestCsv(const TStepTestResult& Result) {
     Fields.push_back(ValueColumnTitle(Title));
   }
   std::string Text = CsvRecord(Fields);
-  char Number[48];
   for (const TStepCycle& Cycle : Result.Cycles) {
-    std::snprintf(Number, sizeof Number, "%.1f", Cycle.TimeMs);
-    Fields = {Number, std::to_string(Cycle.Input)};
+    Fields = {DecimalText(Cycle.TimeMs, 1), std::to_string(Cycle.Input)};
     for (size_t K = 0; K < Result.Channels.size(); ++K) {
       Fields.emplace_back();
       if (K >= Cycle.Raw.size() || !Cycle.Raw[K]) continue;
-      std::snprintf(Number, sizeof Number, "%.2f", Result.Channels[K].InUnit(*Cycle.Raw[K]));
-      Fields.back() = Number;
+      Fields.back() = DecimalText(Result.Channels[K].InUnit(*Cycle.Raw[K]), 2);
     }
     Text += CsvRecord(Fields);
   }

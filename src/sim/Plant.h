@@ -14,6 +14,9 @@ struct TPlantOptions {
   bool Enabled() const { return LagMs > 0 || DeadMs > 0; }
 };
 
+// The plant of the demo module that "vdxtool --demo" and "vdxctl --demo" start.
+inline constexpr TPlantOptions DemoPlant{300, 100};
+
 class TPlant {
  public:
   // Starts settled at Value.

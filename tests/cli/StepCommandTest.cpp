@@ -114,9 +114,11 @@ TEST_F(StepCommand, RefusesBeforeAnythingIsWritten) {
       {"interval below the polling minimum", "--interval 10 --yes", 2, "at least 25 ms"},
       {"value out of the input's range", "--to 20000 --yes", 2, "within -10000..10000"},
       {"unknown process value", "--channel NOPE --yes", 2, "no process value 'NOPE'"},
+      {"a process value twice", "--channel x --yes", 2, "'x' is recorded once"},
       {"digital step not 0 and 1", "--yes", 2, "from 0 to 1"},
       {"hold shorter than five samples", "--hold 100 --yes", 2, "hold time"},
       {"--csv without its file", "--yes --csv --json", 2, "--csv needs a file"},
+      {"--csv in a missing folder", "--yes --csv /nonexistent/x.csv", 3, "cannot write"},
   };
   PlantModule();
   for (const auto& C : Cases) {
@@ -142,15 +144,30 @@ TEST_F(StepCommand, ModuleWithoutRemoteControlIsRefused) {
   EXPECT_TRUE(ReceivedWrites().empty());
 }
 
+// The other bits keep the state in force once remote control is on (the module's byte; the test
+// never clears it), and remote control is switched off again when it was off.
 TEST_F(StepCommand, DigitalStepWritesOnlyItsBitAndPutsTheByteBack) {
+  const struct {
+    bool RemoteOn;
+    std::vector<std::string> Writes;
+    const char* StatusAfter;
+  } Cases[] = {
+      {true, {"RC:S 5\r", "RC:S 13\r", "RC:S 5\r"}, "\"remote\":true,\"digitalInputs\":5"},
+      {false, {"RC:S 165\r", "RC:S 173\r", "RC:S 165\r"}, "\"remote\":false"},
+  };
   PlantModule();
-  ASSERT_EQ(Run(Link() + "remote on").Exit, 0);
-  ASSERT_EQ(Run(Link() + "remote din 5").Exit, 0);
-  FModule->ClearReceivedCommands();
-  const TRun R = Run(Link() + "step --input D3 --from 0 --to 1 --channel X --hold 200 --yes");
-  ASSERT_EQ(R.Exit, 0) << R.Err;
-  EXPECT_EQ(DigitalWrites(), (std::vector<std::string>{"RC:S 5\r", "RC:S 13\r", "RC:S 5\r"}));
-  EXPECT_NE(RemoteStatus().find("\"remote\":true,\"digitalInputs\":5"), std::string::npos);
+  for (const auto& C : Cases) {
+    ASSERT_EQ(Run(Link() + "remote on").Exit, 0);
+    ASSERT_EQ(Run(Link() + "remote din " + std::string(C.RemoteOn ? "5" : "165")).Exit, 0);
+    if (!C.RemoteOn) {
+      ASSERT_EQ(Run(Link() + "remote off").Exit, 0);
+    }
+    FModule->ClearReceivedCommands();
+    const TRun R = Run(Link() + "step --input D3 --from 0 --to 1 --channel X --hold 200 --yes");
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_EQ(DigitalWrites(), C.Writes) << C.RemoteOn;
+    EXPECT_NE(RemoteStatus().find(C.StatusAfter), std::string::npos) << C.RemoteOn;
+  }
 }
 
 // Broken off by Ctrl-C, or the line silent for a while: the run fails and puts everything back.

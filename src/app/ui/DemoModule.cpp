@@ -10,7 +10,7 @@ namespace {
 // through a dead time and a lag, so a step test shows a response.
 sim::TSimOptions DemoOptions() {
   sim::TSimOptions Options;
-  Options.Plant = {300, 100};
+  Options.Plant = sim::DemoPlant;
   return Options;
 }
 
