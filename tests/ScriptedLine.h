@@ -41,10 +41,12 @@ class TScriptedLine {
   }
 
   const std::string& Path() const { return FPath; }
-  // The bytes sent back after the next command's CR.
-  void Answer(const std::string& Bytes, int DelayMs = 0) {
+  // The bytes sent back after the next command's CR, DelayMs after it; Later follows LaterMs
+  // after those.
+  void Answer(const std::string& Bytes, int DelayMs = 0, const std::string& Later = "",
+              int LaterMs = 0) {
     std::lock_guard Lock(FLock);
-    FAnswers.push_back({Bytes, DelayMs});
+    FAnswers.push_back({Bytes, DelayMs, Later, LaterMs});
   }
   // The answers of one identification of module "X9": the readout with the parameter P and
   // ReadoutLines after it, P's value 5, no "REMOTE" command, remote control off.
@@ -82,8 +84,8 @@ class TScriptedLine {
       P.events = POLLIN;
       if (poll(&P, 1, 20) <= 0 || !(P.revents & POLLIN)) continue;
       char C;
-      std::string Out;
-      int DelayMs = 0;
+      std::string Out, Later;
+      int DelayMs = 0, LaterMs = 0;
       {
         std::lock_guard Lock(FLock);
         if (FMaster < 0 || read(FMaster, &C, 1) != 1) continue;
@@ -91,8 +93,11 @@ class TScriptedLine {
         if (C == '\r') {
           if (FHalfDuplex) Out += C;  // the line's copy of the CR
           if (!FAnswers.empty()) {
-            Out += FAnswers.front().first;
-            DelayMs = FAnswers.front().second;
+            const TAnswer& A = FAnswers.front();
+            Out += A.Bytes;
+            DelayMs = A.DelayMs;
+            Later = A.Later;
+            LaterMs = A.LaterMs;
             FAnswers.pop_front();
           }
         } else if (FHalfDuplex) {
@@ -101,6 +106,9 @@ class TScriptedLine {
       }
       if (DelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs));
       WriteAll(Out);
+      if (Later.empty()) continue;
+      std::this_thread::sleep_for(std::chrono::milliseconds(LaterMs));
+      WriteAll(Later);
     }
   }
   // Writes without blocking for good, so a reader that stops reading cannot hang the line.
@@ -123,7 +131,13 @@ class TScriptedLine {
   int FMaster = -1, FSlave = -1;
   std::string FPath;
   std::mutex FLock;
-  std::deque<std::pair<std::string, int>> FAnswers;
+  struct TAnswer {
+    std::string Bytes;
+    int DelayMs;
+    std::string Later;
+    int LaterMs;
+  };
+  std::deque<TAnswer> FAnswers;
   std::string FReceived;
   std::atomic<bool> FStop{false};
   std::thread FThread;

@@ -22,6 +22,14 @@ bool HasControlCharacters(const std::string& S) {
   return false;
 }
 
+std::string AsSentence(const std::string& S) {
+  if (S.empty()) return S;
+  std::string R = S;
+  R[0] = static_cast<char>(Fold(static_cast<unsigned char>(R[0])));
+  if (!EndsWith(R, ".") && !EndsWith(R, "!") && !EndsWith(R, "?")) R += '.';
+  return R;
+}
+
 std::string UpperCase(const std::string& S) {
   std::string R = S;
   for (char& C : R) C = static_cast<char>(Fold(static_cast<unsigned char>(C)));

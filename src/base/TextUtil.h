@@ -24,6 +24,9 @@ std::string ReplaceAll(const std::string& S, const std::string& From, const std:
 std::vector<std::string> SplitLines(const std::string& S);
 // Joins with a separator.
 std::string JoinTexts(const std::vector<std::string>& Parts, const std::string& Separator);
+// A message as a sentence, for a window: the first letter upper case, a full stop at the end
+// unless it ends with one, '!' or '?' (command-line messages are written without).
+std::string AsSentence(const std::string& S);
 
 // S as part of a file name: every character but ASCII letters, digits, '.', '-' and '_'
 // becomes '_', and so does a leading '.'; empty S becomes "_". The part names no folder, no

@@ -59,8 +59,11 @@ void PrintJson(const TStepTestResult& R) {
       JsonTime(J, "deadTimeMs", F.DeadTimeMs);
       JsonTime(J, "riseTimeMs", F.RiseTimeMs);
       J.Key("overshootPercent").Raw(DecimalText(F.OvershootPercent, 1));
+      J.Key("overshootResolutionPercent").Raw(DecimalText(OvershootResolutionPercent(F), 3));
       JsonTime(J, "settlingTimeMs", F.SettlingTimeMs);
-      J.Key("finalValue").Raw(DecimalText(C.InUnit(F.FinalValue), 2));
+      J.Key("settled").Value(F.Settled);
+      J.Key("finalValue").Raw(DecimalText(C.InUnit(F.FinalValue), ValueDecimals(C)));
+      J.Key("finalValueResolution").Raw(DecimalText(C.InUnit(1), ValueDecimals(C)));
       J.Key("unit").Value(C.Unit).Key("resolutionMs").Raw(DecimalText(F.ResolutionMs, 1));
       J.EndObject();
     }
@@ -80,13 +83,9 @@ void PrintTable(const TStepTestResult& R) {
     const std::string At = DecimalText(Step.AtMs, 0) + " ms";
     if (Step.Figures.empty()) Table.AddRow({Name, At, "(not held to the end)", "", "", "", "", ""});
     for (size_t K = 0; K < Step.Figures.size(); ++K) {
-      const TStepFigures& F = Step.Figures[K];
-      const TStepChannel& C = R.Channels[K];
-      Table.AddRow({Name, At, C.Name, StepTimeText(F.DeadTimeMs, F.ResolutionMs),
-                    StepTimeText(F.RiseTimeMs, F.ResolutionMs),
-                    DecimalText(F.OvershootPercent, 1) + " %",
-                    StepTimeText(F.SettlingTimeMs, F.ResolutionMs),
-                    DecimalText(C.InUnit(F.FinalValue), 2) + (C.Unit.empty() ? "" : " " + C.Unit)});
+      const TStepFigureTexts T = StepFigureTexts(R.Channels[K], Step.Figures[K]);
+      Table.AddRow({Name, At, R.Channels[K].Name, T.DeadTime, T.RiseTime, T.Overshoot,
+                    T.SettlingTime, T.FinalValue});
     }
   }
   Table.Print(Out());

@@ -33,7 +33,8 @@ bool ReadChar(TComPort& Port, char& C) {
 }  // namespace
 
 bool ExchangeFullDuplex(TComPort* Port, const std::string& Cmd, const std::string& Echo,
-                        const std::string& Prompt, std::string& Reply, int TimeoutMs) {
+                        const std::string& Prompt, std::string& Reply, int TimeoutMs,
+                        std::chrono::steady_clock::time_point* LineEchoedAt) {
   Reply.clear();
   if (!Port || !IsOneCommandLine(Cmd)) return false;
   bool Complete = false;
@@ -43,7 +44,7 @@ bool ExchangeFullDuplex(TComPort* Port, const std::string& Cmd, const std::strin
     Port->PurgeBuffers(true, true);
     Port->WriteText(Cmd);
     std::string Scan;
-    bool EchoSeen = false;
+    bool EchoSeen = false, LineEchoed = false;
     char C;
     while (!Complete && Port->Connected() && ReadChar(*Port, C)) {
       if (!EchoSeen) {
@@ -57,6 +58,10 @@ bool ExchangeFullDuplex(TComPort* Port, const std::string& Cmd, const std::strin
       } else {
         Reply += C;
         Complete = EndsWithNoCase(Reply, Prompt);
+        if (LineEchoedAt && !LineEchoed && (C == '\r' || Complete)) {
+          *LineEchoedAt = std::chrono::steady_clock::now();
+          LineEchoed = true;
+        }
         if (Reply.size() > MaxReplySize) break;
       }
     }
@@ -68,7 +73,8 @@ bool ExchangeFullDuplex(TComPort* Port, const std::string& Cmd, const std::strin
 }
 
 bool ExchangeHalfDuplex(TComPort* Port, const std::string& Cmd, const std::string& Echo,
-                        const std::string& Prompt, std::string& Reply, int TimeoutMs) {
+                        const std::string& Prompt, std::string& Reply, int TimeoutMs,
+                        std::chrono::steady_clock::time_point* LineEchoedAt) {
   Reply.clear();
   if (!Port || !IsOneCommandLine(Cmd)) return false;
   bool TimedOut = false, PromptSeen = false;
@@ -85,11 +91,15 @@ bool ExchangeHalfDuplex(TComPort* Port, const std::string& Cmd, const std::strin
       }
       if (Copy == '\r' || I + 1 == Cmd.size()) {
         char C;
+        // The first character after the last one sent is the module's echo of it.
+        bool EchoOfLast = true;
         while (!PromptSeen && Reply.size() <= MaxReplySize) {
           if (!ReadChar(*Port, C)) {
             TimedOut = true;
             break;
           }
+          if (LineEchoedAt && EchoOfLast) *LineEchoedAt = std::chrono::steady_clock::now();
+          EchoOfLast = false;
           Reply += C;
           PromptSeen = EndsWithNoCase(Reply, Prompt);
         }

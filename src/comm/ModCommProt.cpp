@@ -46,7 +46,8 @@ void TVDXModCommProt::SetPortOpen(bool Value) {
 }
 
 bool TVDXModCommProt::SendCommand(const std::string& Cmd, const std::string& Echo,
-                                  const std::string& Prompt, std::string& Reply, int TimeoutMs) {
+                                  const std::string& Prompt, std::string& Reply, int TimeoutMs,
+                                  std::chrono::steady_clock::time_point* LineEchoedAt) {
   std::lock_guard Lock(FExchangeLock);
   // A firmware transfer processes user-interface events; nothing started there may reach the
   // bootloader between its records.
@@ -56,9 +57,9 @@ bool TVDXModCommProt::SendCommand(const std::string& Cmd, const std::string& Ech
   }
   switch (FTransferMode) {
     case tmFullDuplex:
-      return ExchangeFullDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs);
+      return ExchangeFullDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs, LineEchoedAt);
     case tmHalfDuplex:
-      return ExchangeHalfDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs);
+      return ExchangeHalfDuplex(&FComPort, Cmd, Echo, Prompt, Reply, TimeoutMs, LineEchoedAt);
   }
   Reply.clear();
   return false;
@@ -81,8 +82,9 @@ void TVDXModCommProt::SetParameterList(IParameterView* View) {
 }
 
 bool TVDXModCommProt::ExchangeAccepted(const std::string& Cmd, const std::string& Echo,
-                                       std::string& Reply, int TimeoutMs) {
-  return SendCommand(Cmd, Echo, ">", Reply, TimeoutMs) &&
+                                       std::string& Reply, int TimeoutMs,
+                                       std::chrono::steady_clock::time_point* LineEchoedAt) {
+  return SendCommand(Cmd, Echo, ">", Reply, TimeoutMs, LineEchoedAt) &&
          Reply.find("command error") == std::string::npos;
 }
 

@@ -173,9 +173,10 @@ class TVDXModCommProt {
 
   // --- Exchanges.
   // Sends Cmd (with its own CR), awaits Echo (empty: none) and collects up to Prompt, with
-  // TimeoutMs per character (negative: 3000). Never throws.
+  // TimeoutMs per character (negative: 3000). Never throws. LineEchoedAt: as for the exchanges.
   bool SendCommand(const std::string& Cmd, const std::string& Echo, const std::string& Prompt,
-                   std::string& Reply, int TimeoutMs);
+                   std::string& Reply, int TimeoutMs,
+                   std::chrono::steady_clock::time_point* LineEchoedAt = nullptr);
   // Opens the link and, when configured, detects and switches the baud rate. A link that found
   // no module is closed again, so the device is free for others.
   bool Connect();
@@ -315,7 +316,7 @@ class TVDXModCommProt {
   void SetRemoteCtrlEnabled(bool Value);
   bool ReadDigitalInputs(uint8_t& State);
   // Writes the byte; State receives the byte read back (0 when that fails). WrittenAt (when
-  // given) receives the time the write's echo and prompt had come, before the read-back.
+  // given) receives when the module's echo of the write's line had come.
   bool SetDigitalInputs(uint8_t& State, std::chrono::steady_clock::time_point* WrittenAt = nullptr);
   // Writes one analogue input; Value receives the value read back (0 when that fails).
   // WrittenAt as for SetDigitalInputs.
@@ -359,7 +360,8 @@ class TVDXModCommProt {
   bool RefillGrid(uint16_t AccessCode);
   // An exchange with prompt ">" whose reply does not say "command error".
   bool ExchangeAccepted(const std::string& Cmd, const std::string& Echo, std::string& Reply,
-                        int TimeoutMs);
+                        int TimeoutMs,
+                        std::chrono::steady_clock::time_point* LineEchoedAt = nullptr);
   enum TWriteResult { wrDone, wrRefused, wrNoAnswer };
   // Writes a command's value ("NAME value", or the 21 points of a curve); wrRefused when the
   // module answered "command error".

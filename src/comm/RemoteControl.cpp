@@ -50,9 +50,9 @@ bool TVDXModCommProt::SetDigitalInputs(uint8_t& State,
   std::lock_guard Lock(FExchangeLock);
   if (!RemoteCtrlEnabled()) return false;
   std::string Reply;
-  if (!ExchangeAccepted("RC:S " + std::to_string(State) + "\r", "RC:S", Reply, RemoteTimeoutMs))
+  if (!ExchangeAccepted("RC:S " + std::to_string(State) + "\r", "RC:S", Reply, RemoteTimeoutMs,
+                        WrittenAt))
     return false;
-  if (WrittenAt) *WrittenAt = std::chrono::steady_clock::now();
   State = 0;
   return ReadDigitalInputs(State);
 }
@@ -64,9 +64,8 @@ bool TVDXModCommProt::SetAnalogInput(int PinCode, int32_t& Value,
   if (!Input || !FRemoteCtrlActive) return false;
   std::string Reply;
   if (!ExchangeAccepted(Input->Name + " " + std::to_string(Value) + "\r", Input->Name, Reply,
-                        RemoteTimeoutMs))
+                        RemoteTimeoutMs, WrittenAt))
     return false;
-  if (WrittenAt) *WrittenAt = std::chrono::steady_clock::now();
   Value = 0;
   return ReadRemoteCtrlValue(PinCode, Value);
 }

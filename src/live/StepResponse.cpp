@@ -78,10 +78,20 @@ TStepFigures MeasureStep(const std::vector<TResponseSample>& Samples, double Ini
       [](const TResponseSample& A, const TResponseSample& B) { return A.Value < B.Value; });
   if (High->Value - Low->Value <= Band)
     F.SettlingTimeMs = Settling(Samples, InitialValue, F.FinalValue, Band);
+  // Entering the band only near the end tells a response still on its way: the band is then
+  // drawn around where it had got to.
+  if (F.SettlingTimeMs && *F.SettlingTimeMs > (1 - SettledShare) * Samples.back().TimeMs)
+    F.SettlingTimeMs.reset();
+  F.Settled = F.SettlingTimeMs.has_value();
   double Peak = 0;  // the furthest past the final value, in the step's direction
   for (const TResponseSample& S : Samples) Peak = std::max(Peak, (S.Value - F.FinalValue) / Step);
   F.OvershootPercent = 100 * Peak;
   return F;
+}
+
+double OvershootResolutionPercent(const TStepFigures& F) {
+  const double Step = std::abs(F.FinalValue - F.InitialValue);
+  return Step > 0 ? 100 / Step : 0;
 }
 
 bool BelowResolution(double Ms, double ResolutionMs) { return Ms < 2 * ResolutionMs; }

@@ -25,7 +25,14 @@ struct TStepFigures {
   std::optional<double> SettlingTimeMs;  // until it stays within 5 % of the step around the end
   double OvershootPercent = 0;           // the largest excursion past the final value
   double ResolutionMs = 0;               // the sampling interval
+  // False when the response still moved at its end (the hold was too short): the final value
+  // is where it had got to, and there is no settling time.
+  bool Settled = true;
 };
+
+// Share of the response that must lie in the band after the settling time for the response to
+// count as settled: a first-order lag held for less than its settling time fails it.
+inline constexpr double SettledShare = 0.25;
 
 // Share of the step after which the response counts as moving.
 inline constexpr double DeadTimeShare = 0.02;
@@ -45,5 +52,9 @@ bool BelowResolution(double Ms, double ResolutionMs);
 
 // A time as shown: "120 ms (+/- 20 ms)", "below resolution (< 40 ms)" or "not reached".
 std::string StepTimeText(const std::optional<double>& Ms, double ResolutionMs);
+
+// The overshoot's resolution: one raw unit as a share of the step, in percent (0 without a
+// step).
+double OvershootResolutionPercent(const TStepFigures& F);
 
 }  // namespace vdx

@@ -1,8 +1,10 @@
 #include "live/StepTest.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
+#include "base/DecimalText.h"
 #include "base/TextUtil.h"
 #include "comm/Baudrate.h"
 #include "comm/ModCommProt.h"
@@ -57,6 +59,28 @@ class TRestoreGuard {
 };
 
 }  // namespace
+
+TStepFigureTexts StepFigureTexts(const TStepChannel& C, const TStepFigures& F) {
+  TStepFigureTexts T;
+  T.DeadTime = StepTimeText(F.DeadTimeMs, F.ResolutionMs);
+  T.RiseTime = StepTimeText(F.RiseTimeMs, F.ResolutionMs);
+  T.SettlingTime = F.Settled ? StepTimeText(F.SettlingTimeMs, F.ResolutionMs) : "not settled";
+  // Shown to a tenth of a percent, so no finer than that.
+  const double Overshoot = std::max(OvershootResolutionPercent(F), 0.1);
+  T.Overshoot = DecimalText(F.OvershootPercent, 1) + " % (+/- " + DecimalText(Overshoot, 1) + " %)";
+  const std::string Unit = C.Unit.empty() ? "" : " " + C.Unit;
+  T.FinalValue = DecimalText(C.InUnit(F.FinalValue), ValueDecimals(C)) + Unit + " (+/- " +
+                 DecimalText(C.InUnit(1), ValueDecimals(C)) + Unit + ")" +
+                 (F.Settled ? "" : ", not settled");
+  return T;
+}
+
+int ValueDecimals(const TStepChannel& C) {
+  // Two decimals as every process value is shown; more when one raw unit is finer.
+  int Decimals = 2;
+  for (int32_t Factor = std::abs(C.Factor); Factor > 100; Factor /= 10) ++Decimals;
+  return Decimals;
+}
 
 std::string StepTestQuestion(const std::string& InputName, int32_t From, int32_t To) {
   return "Attention! You will enable remote control!!!\n"
@@ -174,6 +198,12 @@ bool TStepTest::Sample(TStepTestResult& Result, TClock::time_point Start) {
     Cycle.Raw.push_back(Read ? std::optional<int32_t>(Value) : std::nullopt);
     Failed |= !Read;
   }
+  {
+    std::lock_guard Lock(FProgressLock);
+    FProgress.Cycles.push_back(Cycle);
+    for (size_t K = 0; K < Cycle.Raw.size(); ++K)
+      if (Cycle.Raw[K]) FProgress.Channels[K].Samples.push_back(Result.Channels[K].Samples.back());
+  }
   FFailedCycles = Failed ? FFailedCycles + 1 : 0;
   if (!FProt.PortOpen()) {
     Result.Failure = LinkLostText;
@@ -221,6 +251,12 @@ TStepTestResult TStepTest::Run() {
     const TModProcCommand* Cmd = FProt.ProcessData().Items(FProt.ProcessData().IndexOf(Name));
     Result.Channels.push_back({Cmd->Name, Cmd->PhysUnit, Cmd->CompFactor, {}});
   }
+  {
+    std::lock_guard Lock(FProgressLock);
+    FProgress.InputName = Result.InputName;
+    FProgress.IntervalMs = Result.IntervalMs;
+    FProgress.Channels = Result.Channels;
+  }
   if (OnConfirm && !OnConfirm(StepTestQuestion(Result.InputName, S.From, S.To))) {
     Result.Outcome = soDeclined;
     Result.Restored = true;
@@ -264,6 +300,10 @@ TStepTestResult TStepTest::Run() {
           break;
         }
         Result.Steps.push_back({From, To, MsBetween(Start, At), false, {}});
+        {
+          std::lock_guard Lock(FProgressLock);
+          FProgress.Steps.push_back(Result.Steps.back());
+        }
         Going = SampleUntil(At + std::chrono::milliseconds(S.HoldMs), Result, Start);
         Result.Steps.back().Held = Going;
       }
@@ -276,6 +316,26 @@ TStepTestResult TStepTest::Run() {
   }
   Measure(Result);
   return Result;
+}
+
+void TStepTest::TakeProgress(TStepTestResult& Live) {
+  std::lock_guard Lock(FProgressLock);
+  if (Live.Channels.size() != FProgress.Channels.size()) {
+    Live.InputName = FProgress.InputName;
+    Live.IntervalMs = FProgress.IntervalMs;
+    Live.Channels.clear();
+    for (const TStepChannel& C : FProgress.Channels)
+      Live.Channels.push_back({C.Name, C.Unit, C.Factor, {}});
+  }
+  for (size_t K = 0; K < Live.Channels.size(); ++K) {
+    auto& New = FProgress.Channels[K].Samples;
+    Live.Channels[K].Samples.insert(Live.Channels[K].Samples.end(), New.begin(), New.end());
+    New.clear();
+  }
+  Live.Cycles.insert(Live.Cycles.end(), FProgress.Cycles.begin(), FProgress.Cycles.end());
+  Live.Steps.insert(Live.Steps.end(), FProgress.Steps.begin(), FProgress.Steps.end());
+  FProgress.Cycles.clear();
+  FProgress.Steps.clear();
 }
 
 bool TStepTest::KeepByteInForce() {
@@ -312,8 +372,10 @@ void TStepTest::Restore(TStepTestResult& Result) {
   }
   Result.Restored = InputBack && ModeBack;
   if (!FProt.PortOpen())
-    Result.RestoreFailure = std::string(LinkLostText) + " Remote control may still be on, " +
-                            Result.InputName + " may keep the value of the test.";
+    // The loss is told once: in the failure when it ended the test.
+    Result.RestoreFailure =
+        (Result.Failure == LinkLostText ? "" : std::string(LinkLostText) + " ") +
+        "Remote control may still be on, " + Result.InputName + " may keep the value of the test.";
   else if (!InputBack)
     Result.RestoreFailure =
         Result.InputName + " could not be set back to " + std::to_string(FPrevious);

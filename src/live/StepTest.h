@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct TStepChannel {
   std::vector<TResponseSample> Samples;  // raw values, times from the test's start
   double InUnit(double Raw) const { return Factor ? Raw / Factor : Raw; }
 };
+
+// Decimals that show one raw unit of the channel in its unit (at least two).
+int ValueDecimals(const TStepChannel& C);
 
 // One sampling cycle: when it began and each channel's raw value (nothing when not read).
 struct TStepCycle {
@@ -98,6 +102,9 @@ class TStepTest {
   TStepTestResult Run();
   // Cancels a running test from any thread; the input and remote control are put back.
   void Cancel() { FCancelled = true; }
+  // Moves what the test measured since the last call into Live: the channels first, then the
+  // new cycles, samples and steps. For a view while the test runs; any thread.
+  void TakeProgress(TStepTestResult& Live);
 
  private:
   using TClock = std::chrono::steady_clock;
@@ -121,7 +128,15 @@ class TStepTest {
   TClock::time_point FNextSample;
   int FFailedCycles = 0;
   int32_t FInput = 0;  // the value last written
+  std::mutex FProgressLock;
+  TStepTestResult FProgress;  // measured since the last TakeProgress
 };
+
+// One value's figures of a step as every view shows them, each with its resolution.
+struct TStepFigureTexts {
+  std::string DeadTime, RiseTime, Overshoot, SettlingTime, FinalValue;
+};
+TStepFigureTexts StepFigureTexts(const TStepChannel& C, const TStepFigures& F);
 
 // The question asked before the test switches remote control on.
 std::string StepTestQuestion(const std::string& InputName, int32_t From, int32_t To);

@@ -73,7 +73,12 @@ struct TModuleSim::TImpl {
     if (LoadModuleType(Options.ModuleType, Type, LoadError)) {
       if (!Options.SerialNumber.empty()) SetSerialNumber(Type.IdText, Options.SerialNumber);
       State = std::make_unique<TModuleState>(std::move(Type));
-      State->SetPlant(Options.Plant);
+      if (!State->SetPlant(Options.Plant)) {
+        LoadError = "the module type has no process value that follows a remote input, so it "
+                    "takes no plant (--plant-lag, --plant-dead)";
+        State.reset();
+        return;
+      }
       Interpreter = std::make_unique<TCommandInterpreter>(
           *State, TInterpreterOptions{Options.ReadoutFails, Options.AnswersRemote,
                                       Options.PasswordRefusal});

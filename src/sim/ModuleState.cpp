@@ -299,13 +299,13 @@ int32_t TModuleState::ProcessValue(int Index) const {
   return WaveValue(Generic, ElapsedMs());
 }
 
-void TModuleState::SetPlant(const TPlantOptions& Options) {
+bool TModuleState::SetPlant(const TPlantOptions& Options) {
+  FPlant.reset();
+  if (!Options.Enabled()) return true;
   const int Input = IndexOf(FType.SetpointInput);
-  if (!Options.Enabled() || Input < 0 || IndexOf(FType.PlantProcess) < 0) {
-    FPlant.reset();
-    return;
-  }
+  if (Input < 0 || IndexOf(FType.PlantProcess) < 0) return false;
   FPlant.emplace(Options, FValues[Input].Number);
+  return true;
 }
 
 uint16_t TModuleState::StatusWord() const {

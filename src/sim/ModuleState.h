@@ -72,8 +72,9 @@ class TModuleState {
 
   // Makes the type's plant process value follow its setpoint input through Options' dead time
   // and lag while remote control is on, starting settled at the input's value; otherwise, and
-  // with a disabled plant, it stays a waveform.
-  void SetPlant(const TPlantOptions& Options);
+  // with a disabled plant, it stays a waveform. False when the type has no such process value
+  // or input for an enabled plant.
+  bool SetPlant(const TPlantOptions& Options);
 
  private:
   std::string FormatValue(const TSimCommand& Cmd, const TParamValue& V) const;

@@ -29,10 +29,15 @@ class StepCommand : public VdxctlTest {
     return M;
   }
   std::string Link() const { return " --baud 115200 --port " + FModule->SlavePath() + " "; }
-  // Holds long enough for the lag to settle (9.5 time constants after the dead time).
+  // Holds long enough for the lag to settle (9.5 time constants after the dead time). More may
+  // give --to, --hold and --interval instead.
   std::string Step(const std::string& More = "") {
-    return Link() + "step --input RC:910 --from 0 --to 5000 --channel X --hold 2000 --interval " +
-           std::to_string(IntervalMs) + " " + More;
+    std::string Args = Link() + "step --input RC:910 --from 0 --channel X ";
+    for (const std::string& Default :
+         {std::string("--to 5000"), std::string("--hold 2000"), "--interval " + std::to_string(IntervalMs)})
+      if (More.find(Default.substr(0, Default.find(' ') + 1)) == std::string::npos)
+        Args += Default + " ";
+    return Args + More;
   }
   // The module as "remote status --json" tells it afterwards.
   std::string RemoteStatus() { return Run(Link() + "--json remote status").Out; }
@@ -81,6 +86,8 @@ TEST_F(StepCommand, MeasuresThePlantsDeadTimeAndRiseTimeAndPutsTheInputBack) {
   ASSERT_EQ(Final.size(), 2u);
   EXPECT_NEAR(Final[0], 50, 0.02);
   EXPECT_NEAR(Final[1], 0, 0.02);
+  EXPECT_EQ(Numbers(R.Out, "finalValueResolution"), (std::vector<double>{0.01, 0.01}));
+  EXPECT_EQ(Numbers(R.Out, "overshootResolutionPercent"), (std::vector<double>{0.02, 0.02}));
   EXPECT_NE(R.Out.find("\"restored\":true"), std::string::npos);
   // The digital input byte is not touched by an analogue step test.
   EXPECT_TRUE(DigitalWrites().empty());
@@ -100,7 +107,13 @@ TEST_F(StepCommand, TableShowsFiguresAndBelowResolution) {
   EXPECT_NE(R.Out.find("DEAD TIME"), std::string::npos) << R.Out;
   EXPECT_NE(R.Out.find("below resolution (< 50 ms)"), std::string::npos) << R.Out;
   EXPECT_TRUE(std::regex_search(R.Out, std::regex(R"(X +1[0-2][0-9] ms \(\+/- 25 ms\))"))) << R.Out;
+  EXPECT_NE(R.Out.find("50.00 % (+/- 0.01 %)"), std::string::npos) << R.Out;
   ExpectPutBack();
+
+  // Held for less than the lag needs to settle: the figures say so.
+  const TRun Short = Run(Step("--hold 500 --yes"));
+  ASSERT_EQ(Short.Exit, 0) << Short.Err;
+  EXPECT_NE(Short.Out.find("not settled"), std::string::npos) << Short.Out;
 }
 
 TEST_F(StepCommand, RefusesBeforeAnythingIsWritten) {
@@ -115,18 +128,22 @@ TEST_F(StepCommand, RefusesBeforeAnythingIsWritten) {
       {"value out of the input's range", "--to 20000 --yes", 2, "within -10000..10000"},
       {"unknown process value", "--channel NOPE --yes", 2, "no process value 'NOPE'"},
       {"a process value twice", "--channel x --yes", 2, "'x' is recorded once"},
-      {"digital step not 0 and 1", "--yes", 2, "from 0 to 1"},
+      {"digital step not 0 and 1", "step --input D2 --from 0 --to 3 --channel X --yes", 2,
+       "from 0 to 1"},
       {"hold shorter than five samples", "--hold 100 --yes", 2, "hold time"},
       {"--csv without its file", "--yes --csv --json", 2, "--csv needs a file"},
       {"--csv in a missing folder", "--yes --csv /nonexistent/x.csv", 3, "cannot write"},
+      {"the input given twice", "step --input 2 --input RC:910 --from 0 --to 1 --channel X --yes", 2,
+       "--input is given twice"},
+      {"a hold past any int", "--hold 99999999999 --yes", 2, "--hold must lie within 1..3600000"},
+      {"a hold past the test's longest", "--hold 3600000 --yes", 2, "..600000 ms"},
   };
   PlantModule();
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
     FModule->ClearReceivedCommands();
-    const std::string Args = std::string(C.Name).starts_with("digital")
-                                 ? Link() + "step --input D2 --from 0 --to 3 --channel X " + C.Args
-                                 : Step(C.Args);
+    // Cases that start with the command give it whole.
+    const std::string Args = C.Args.starts_with("step ") ? Link() + C.Args : Step(C.Args);
     const TRun R = Run(Args);
     EXPECT_EQ(R.Exit, C.Exit) << R.Err;
     EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
@@ -198,9 +215,10 @@ TEST_F(StepCommand, LostLinkSaysRemoteControlMayStillBeOn) {
   PlantModule().SetDropAt("RC:910 5000");
   const TRun R = Run(Step("--yes"));
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_NE(R.Err.find("The link to the module was lost. Remote control may still be on"),
-            std::string::npos)
-      << R.Err;
+  const std::string Lost = "The link to the module was lost.";
+  EXPECT_NE(R.Err.find(Lost), std::string::npos) << R.Err;
+  EXPECT_EQ(R.Err.find(Lost), R.Err.rfind(Lost)) << "told once: " << R.Err;
+  EXPECT_NE(R.Err.find("Remote control may still be on"), std::string::npos) << R.Err;
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(ExchangeFixture, OnlyOneCommandLineIsSent) {
       TScriptedLine Line;
       Open(Line);
       Line.Answer("OK\r\n>");
-      EXPECT_FALSE(Exchange(&Port, Cmd, "", ">", Reply, 100)) << Cmd;
+      EXPECT_FALSE(Exchange(&Port, Cmd, "", ">", Reply, 100, nullptr)) << Cmd;
       EXPECT_EQ(Line.Received(), "") << Cmd;
       Port.ClosePort();
     }
@@ -118,6 +118,20 @@ TEST_F(ExchangeFixture, HangupEndsTheExchangeAndClosesThePort) {
   EXPECT_FALSE(ExchangeFullDuplex(&Port, "ID\r", "ID", ">", Reply, 2000));
   EXPECT_LT(Clock::now() - Start, std::chrono::milliseconds(1500));
   EXPECT_FALSE(Port.Connected());
+}
+
+// A step test stamps a write when the module had the whole line, not when its answer ended.
+TEST_F(ExchangeFixture, LineEchoIsStampedBeforeASlowAnswer) {
+  for (const bool Half : {false, true}) {
+    TScriptedLine Line(Half);
+    Open(Line);
+    Line.Answer(Half ? "\r" : "RC:1 5\r", 0, "\nOK\r\n>", 300);
+    Clock::time_point Echoed{};
+    auto* Exchange = Half ? &ExchangeHalfDuplex : &ExchangeFullDuplex;
+    ASSERT_TRUE(Exchange(&Port, "RC:1 5\r", "RC:1", ">", Reply, 1000, &Echoed)) << Half;
+    EXPECT_GT(Clock::now() - Echoed, std::chrono::milliseconds(250)) << Half;
+    Port.ClosePort();
+  }
 }
 
 TEST_F(ExchangeFixture, HalfDuplexReadsCopyAndEchoPerCharacter) {

@@ -74,9 +74,22 @@ TEST(StepResponse, FiguresOfKnownResponses) {
   }
 }
 
-TEST(StepResponse, ResponseStillMovingAtItsEndHasNotSettled) {
-  const TStepFigures F = MeasureStep(Sampled(FirstOrder(0, 2000), 0, 1000, 20, 1000), 0, 20);
-  EXPECT_FALSE(F.SettlingTimeMs);
+// A first-order lag settles to 5 % after three time constants; held shorter, it has not.
+TEST(StepResponse, ResponseHeldShorterThanItsSettlingHasNotSettled) {
+  const struct {
+    double LagMs, HoldMs;
+    bool Settled;
+  } Cases[] = {
+      {2000, 1000, false},  // still moving by more than the band through its last tenth
+      {300, 800, false},    // nearly flat at its end, yet short of its settling time
+      {300, 1200, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.HoldMs);
+    const TStepFigures F = MeasureStep(Sampled(FirstOrder(0, C.LagMs), 0, 1000, 20, C.HoldMs), 0, 20);
+    EXPECT_EQ(F.Settled, C.Settled);
+    EXPECT_EQ(F.SettlingTimeMs.has_value(), C.Settled);
+  }
 }
 
 TEST(StepResponse, ResponseThatDoesNotMoveHasNoTimes) {

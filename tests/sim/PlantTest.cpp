@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "sim/ModuleSim.h"
 #include "sim/Plant.h"
 
 namespace vdx::sim {
@@ -45,6 +46,21 @@ TEST(Plant, StepsOverlapAndOldStepsSettle) {
   Plant.SetInput(100000, 3000);
   EXPECT_EQ(Plant.Output(100000), 2000);
   EXPECT_EQ(Plant.Output(100000 + 50 + 100), std::lround(2000 + 1000 * (1 - std::exp(-1.0))));
+}
+
+TEST(Plant, OnlyATypeWithAProcessValueFollowingAnInputTakesOne) {
+  for (const char* Type : {"rich", "basic"}) {
+    TSimOptions Options;
+    Options.ModuleType = Type;
+    Options.Plant = {200, 0};
+    TModuleSim Sim(Options);
+    std::string Error;
+    const bool Started = Sim.Start(Error);
+    EXPECT_EQ(Started, std::string(Type) == "rich") << Type << ": " << Error;
+    if (!Started) {
+      EXPECT_NE(Error.find("plant"), std::string::npos) << Error;
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "base/TextUtil.h"
 #include "base/ui/NamedLed.h"
 #include "comm/ModCommandLists.h"
 #include "live/ui/StepTestPlot.h"
@@ -228,10 +229,11 @@ void DrawStepTest(TReportPages& Pages, QPainter& P, const TStepTestResult& R) {
   Pages.Heading(QStringLiteral("Step test"));
   Pages.Field(QStringLiteral("Input"), QString::fromLatin1(R.InputName));
   Pages.Field(QStringLiteral("Result"),
-              R.Outcome == soDone ? QStringLiteral("complete") : QString::fromLatin1(R.Failure));
+              R.Outcome == soDone ? QStringLiteral("complete")
+                                  : QString::fromLatin1(AsSentence(R.Failure)));
   Pages.Field(QStringLiteral("Afterwards"), R.Restored
                                                 ? QStringLiteral("input and remote control back")
-                                                : QString::fromLatin1(R.RestoreFailure));
+                                                : QString::fromLatin1(AsSentence(R.RestoreFailure)));
   const int PlotHeight = Pages.Width() / 2;
   Pages.Gap();
   Pages.Reserve(PlotHeight);
@@ -258,17 +260,12 @@ void DrawStepTest(TReportPages& Pages, QPainter& P, const TStepTestResult& R) {
                      .arg(Step.AtMs, 0, 'f', 0)
                      .arg(QString::fromLatin1(C.Name)),
                  Arial(10, true));
-      Pages.Field(QStringLiteral("Dead time"),
-                  QString::fromLatin1(StepTimeText(F.DeadTimeMs, F.ResolutionMs)));
-      Pages.Field(QStringLiteral("Rise time 10-90 %"),
-                  QString::fromLatin1(StepTimeText(F.RiseTimeMs, F.ResolutionMs)));
-      Pages.Field(QStringLiteral("Overshoot"),
-                  QStringLiteral("%1 %").arg(F.OvershootPercent, 0, 'f', 1));
-      Pages.Field(QStringLiteral("Settling time 5 %"),
-                  QString::fromLatin1(StepTimeText(F.SettlingTimeMs, F.ResolutionMs)));
-      Pages.Field(QStringLiteral("Final value"), QStringLiteral("%1 %2")
-                                                     .arg(C.InUnit(F.FinalValue), 0, 'f', 2)
-                                                     .arg(QString::fromLatin1(C.Unit)));
+      const TStepFigureTexts T = StepFigureTexts(C, F);
+      Pages.Field(QStringLiteral("Dead time"), QString::fromLatin1(T.DeadTime));
+      Pages.Field(QStringLiteral("Rise time 10-90 %"), QString::fromLatin1(T.RiseTime));
+      Pages.Field(QStringLiteral("Overshoot"), QString::fromLatin1(T.Overshoot));
+      Pages.Field(QStringLiteral("Settling time 5 %"), QString::fromLatin1(T.SettlingTime));
+      Pages.Field(QStringLiteral("Final value"), QString::fromLatin1(T.FinalValue));
     }
   }
 }

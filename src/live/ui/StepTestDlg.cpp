@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "base/AtomicFile.h"
@@ -50,7 +51,7 @@ TStepTestDlg::TStepTestDlg(TVDXModCommProt& Prot, QWidget* Parent) : QDialog(Par
   setFont(QFont(QStringLiteral("Arial"), 8));
   resize(1100, 640);
 
-  auto* Settings = new QGroupBox(QStringLiteral("Settings"), this);
+  auto* Settings = FBoxSettings = new QGroupBox(QStringLiteral("Settings"), this);
   FCBoxInput = new QComboBox(Settings);
   FCBoxInput->setObjectName(QStringLiteral("CBoxInput"));
   TModRemoteCtrlCommandList& Inputs = FProt.RemoteCtrlList();
@@ -126,6 +127,9 @@ TStepTestDlg::TStepTestDlg(TVDXModCommProt& Prot, QWidget* Parent) : QDialog(Par
   Main->addLayout(Top, 1);
   Main->addLayout(Buttons);
 
+  FProgressTimer = new QTimer(this);
+  FProgressTimer->setInterval(250);
+  connect(FProgressTimer, &QTimer::timeout, this, [this] { ShowProgress(); });
   connect(FCBoxInput, &QComboBox::currentIndexChanged, this, [this] { InputChanged(); });
   connect(FBtnStart, &QPushButton::clicked, this, [this] { StartTest(); });
   connect(FBtnCancel, &QPushButton::clicked, this, [this] {
@@ -173,20 +177,25 @@ bool TStepTestDlg::StartTest() {
   FTest = std::make_unique<TStepTest>(FProt, Settings());
   std::string Error;
   if (FTest->Check(Error) != scOk) {
-    ShowMessage(TMessageKind::Error, Latin1(Error));
+    ShowMessage(TMessageKind::Error, Latin1(AsSentence(Error)));
     return false;
   }
   // The question comes from the job thread and is asked in the GUI thread.
-  FTest->OnConfirm = [](const std::string& Question) {
+  FTest->OnConfirm = [this](const std::string& Question) {
     bool Yes = false;
     RunInMainThread([&] {
       Yes = ShowMessage(TMessageKind::Warning, Latin1(Question), TMessageButtons::YesNo) ==
             QMessageBox::Yes;
+      if (Yes) {
+        FLblStatus->setText(QStringLiteral("The step test runs ..."));
+        FProgressTimer->start();
+      }
     });
     return Yes;
   };
   FRunning = true;
-  FLblStatus->setText(QStringLiteral("The step test runs ..."));
+  FLive = {};
+  FLblStatus->clear();
   UpdateButtons();
   const bool Started = FProt.StartJob([this] {
     FRunResult = FTest->Run();
@@ -202,10 +211,26 @@ bool TStepTestDlg::StartTest() {
 
 void TStepTestDlg::Finished() {
   FRunning = false;
-  if (FRunResult && FRunResult->Outcome != soDeclined) FResult = std::move(FRunResult);
+  FProgressTimer->stop();
+  FLive = {};
+  const bool Declined = FRunResult && FRunResult->Outcome == soDeclined;
+  if (FRunResult && !Declined) FResult = std::move(FRunResult);
   FRunResult.reset();
   ShowResult();
+  if (Declined) FLblStatus->setText(QStringLiteral("The step test was not started; nothing was sent."));
   UpdateButtons();
+}
+
+void TStepTestDlg::ShowProgress() {
+  if (!FTest) return;
+  FTest->TakeProgress(FLive);
+  if (FLive.Cycles.empty()) return;
+  FPlot->SetResult(&FLive);
+  const TStepTestSettings S = Settings();
+  FLblStatus->setText(QStringLiteral("The step test runs: step %1 of %2, %3 s")
+                          .arg(FLive.Steps.size())
+                          .arg(S.Steps)
+                          .arg(FLive.Cycles.back().TimeMs / 1000, 0, 'f', 1));
 }
 
 void TStepTestDlg::ShowResult() {
@@ -219,22 +244,21 @@ void TStepTestDlg::ShowResult() {
   for (size_t S = 0; S < R.Steps.size(); ++S) {
     const TStepRecord& Step = R.Steps[S];
     for (size_t K = 0; K < Step.Figures.size(); ++K) {
-      const TStepFigures& F = Step.Figures[K];
       const TStepChannel& C = R.Channels[K];
+      const TStepFigureTexts T = StepFigureTexts(C, Step.Figures[K]);
       const int Row = FGridFigures->rowCount();
       FGridFigures->insertRow(Row);
-      const QString Cells[tcCount] = {
-          QStringLiteral("%1: %2 -> %3 at %4 ms")
-              .arg(S + 1)
-              .arg(Step.From)
-              .arg(Step.To)
-              .arg(Step.AtMs, 0, 'f', 0),
-          Latin1(C.Name),
-          Latin1(StepTimeText(F.DeadTimeMs, F.ResolutionMs)),
-          Latin1(StepTimeText(F.RiseTimeMs, F.ResolutionMs)),
-          QStringLiteral("%1 %").arg(F.OvershootPercent, 0, 'f', 1),
-          Latin1(StepTimeText(F.SettlingTimeMs, F.ResolutionMs)),
-          QStringLiteral("%1 %2").arg(C.InUnit(F.FinalValue), 0, 'f', 2).arg(Latin1(C.Unit))};
+      const QString Cells[tcCount] = {QStringLiteral("%1: %2 -> %3 at %4 ms")
+                                          .arg(S + 1)
+                                          .arg(Step.From)
+                                          .arg(Step.To)
+                                          .arg(Step.AtMs, 0, 'f', 0),
+                                      Latin1(C.Name),
+                                      Latin1(T.DeadTime),
+                                      Latin1(T.RiseTime),
+                                      Latin1(T.Overshoot),
+                                      Latin1(T.SettlingTime),
+                                      Latin1(T.FinalValue)};
       for (int Col = 0; Col < tcCount; ++Col) {
         auto* Item = new QTableWidgetItem(Cells[Col]);
         if (Col == tcValue) Item->setForeground(StepChannelColor(K));
@@ -243,15 +267,17 @@ void TStepTestDlg::ShowResult() {
     }
   }
   QStringList Lines;
-  Lines << (R.Outcome == soDone ? QStringLiteral("The step test is complete.") : Latin1(R.Failure));
+  Lines << (R.Outcome == soDone ? QStringLiteral("The step test is complete.")
+                                 : Latin1(AsSentence(R.Failure)));
   Lines
       << (R.Restored
               ? QStringLiteral("%1 and remote control are back as before.").arg(Latin1(R.InputName))
-              : Latin1(R.RestoreFailure));
+              : Latin1(AsSentence(R.RestoreFailure)));
   FLblStatus->setText(Lines.join(QLatin1Char('\n')));
 }
 
 void TStepTestDlg::UpdateButtons() {
+  FBoxSettings->setEnabled(!FRunning);
   FBtnStart->setEnabled(!FRunning);
   FBtnCancel->setEnabled(FRunning);
   FBtnExportCsv->setEnabled(!FRunning && FResult && !FResult->Cycles.empty());

@@ -13,10 +13,12 @@
 #include "live/StepTest.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTimer;
 
 namespace vdx::ui {
 
@@ -49,6 +51,7 @@ class TStepTestDlg : public QDialog {
   QSpinBox* IntervalEdit() const { return FEditInterval; }
   QComboBox* ChannelBox(int K) const { return FCBoxChannels[K]; }
   QTableWidget* FiguresTable() const { return FGridFigures; }
+  TStepTestPlot* Plot() const { return FPlot; }
   QLabel* StatusLabel() const { return FLblStatus; }
 
   void reject() override;  // a running test is cancelled first, and the dialog stays
@@ -56,6 +59,8 @@ class TStepTestDlg : public QDialog {
  private:
   void InputChanged();
   void Finished();
+  // While the test runs: its samples so far in the plot, and how far it has got.
+  void ShowProgress();
   void ShowResult();
   void UpdateButtons();
 
@@ -63,8 +68,11 @@ class TStepTestDlg : public QDialog {
   std::unique_ptr<TStepTest> FTest;
   std::optional<TStepTestResult> FRunResult;  // written by the job, read after it ends
   std::optional<TStepTestResult> FResult;
+  TStepTestResult FLive;  // what the running test measured so far
+  QTimer* FProgressTimer;
   std::atomic<bool> FRunning{false};
 
+  QGroupBox* FBoxSettings;
   QComboBox* FCBoxInput;
   QSpinBox* FEditFrom;
   QSpinBox* FEditTo;

@@ -3,13 +3,27 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace vdx::ui {
 
 namespace {
 
-constexpr int MarginLeft = 60, MarginRight = 12, MarginTop = 12, MarginBottom = 28;
-constexpr int GridLines = 5;
+constexpr int MarginLeft = 64, MarginRight = 16, MarginTop = 12, MarginBottom = 28;
+// At most this many grid lines across the plot in each direction.
+constexpr int GridLines = 6;
+
+// A grid step of 1, 2 or 5 times a power of ten that cuts Span into at most GridLines parts.
+double GridStep(double Span) {
+  const double Rough = Span / GridLines;
+  const double Power = std::pow(10.0, std::floor(std::log10(Rough)));
+  for (const double Mantissa : {1.0, 2.0, 5.0})
+    if (Mantissa * Power >= Rough) return Mantissa * Power;
+  return 10 * Power;
+}
+
+// Decimals that tell grid lines Step apart.
+int GridDecimals(double Step) { return std::max(0, static_cast<int>(-std::floor(std::log10(Step)))); }
 
 }  // namespace
 
@@ -58,18 +72,26 @@ void TStepTestPlot::Paint(QPainter& P, const QRect& Area, const TStepTestResult*
   auto X = [&](double Ms) { return Plot.left() + Ms / EndMs * Plot.width(); };
   auto Y = [&](double V) { return Plot.bottom() - (V - Low) / (High - Low) * Plot.height(); };
 
-  P.setFont(QFont(QStringLiteral("Arial"), 8));
-  for (int I = 0; I <= GridLines; ++I) {
-    const double V = Low + (High - Low) * I / GridLines;
-    const double Ms = EndMs * I / GridLines;
-    P.setPen(QPen(QColor(225, 225, 225), 1, Qt::DotLine));
+  // Sized in the plot's own units, so a printed plot keeps its proportions.
+  QFont Font(QStringLiteral("Arial"));
+  Font.setPixelSize(11);
+  P.setFont(Font);
+  const QPen Grid(QColor(225, 225, 225), 1, Qt::DotLine);
+  const double VStep = GridStep(High - Low);
+  for (double V = std::ceil(Low / VStep) * VStep; V <= High; V += VStep) {
+    P.setPen(Grid);
     P.drawLine(QPointF(Plot.left(), Y(V)), QPointF(Plot.right(), Y(V)));
-    P.drawLine(QPointF(X(Ms), Plot.top()), QPointF(X(Ms), Plot.bottom()));
     P.setPen(Qt::black);
     P.drawText(QRectF(Area.left(), Y(V) - 8, MarginLeft - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-               QString::number(V, 'f', 2));
-    P.drawText(QRectF(X(Ms) - 40, Plot.bottom() + 4, 80, 16), Qt::AlignHCenter,
-               QString::number(Ms / 1000, 'f', 1) + QStringLiteral(" s"));
+               QString::number(std::abs(V) < VStep / 2 ? 0 : V, 'f', GridDecimals(VStep)));
+  }
+  const double TStep = GridStep(EndMs / 1000);
+  for (double S = 0; S * 1000 <= EndMs; S += TStep) {
+    P.setPen(Grid);
+    P.drawLine(QPointF(X(S * 1000), Plot.top()), QPointF(X(S * 1000), Plot.bottom()));
+    P.setPen(Qt::black);
+    P.drawText(QRectF(X(S * 1000) - 40, Plot.bottom() + 4, 80, 16), Qt::AlignHCenter,
+               QString::number(S, 'f', GridDecimals(TStep)) + QStringLiteral(" s"));
   }
   P.setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
   for (const TStepRecord& Step : Result->Steps)

@@ -13,6 +13,7 @@ class TStepTestPlot : public QWidget {
   explicit TStepTestPlot(QWidget* Parent = nullptr);
 
   void SetResult(const TStepTestResult* Result);
+  const TStepTestResult* Result() const { return FResult; }
   // Paints Result into Area of any paint device, on white.
   static void Paint(QPainter& P, const QRect& Area, const TStepTestResult* Result);
 

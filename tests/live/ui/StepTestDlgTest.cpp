@@ -14,6 +14,7 @@
 #include "live/ui/MonitorPage.h"
 #include "live/ui/RemoteCtrlPanel.h"
 #include "live/ui/StepTestDlg.h"
+#include "live/ui/StepTestPlot.h"
 
 using namespace vdx;
 using namespace vdx::ui;
@@ -69,6 +70,16 @@ class TStepTestDlgTest : public QObject {
         QStringLiteral("Attention! You will enable remote control!!!")));
     QVERIFY(B.Writes().isEmpty());
     QVERIFY(!B.Dlg->Result());
+    QVERIFY(B.Dlg->StatusLabel()->text().contains(QStringLiteral("nothing was sent")));
+  }
+
+  void SettingsThatDoNotFitAreToldAsASentence() {
+    TStepBench B;
+    B.Dlg->ChannelBox(0)->setCurrentIndex(0);
+    QVERIFY(!B.Dlg->StartTest());
+    QCOMPARE(B.Messages.Texts(),
+             QStringList{QStringLiteral("A step test records one to four process values.")});
+    QVERIFY(B.Writes().isEmpty());
   }
 
   void RunShowsFiguresAndPutsTheInputBack() {
@@ -77,6 +88,7 @@ class TStepTestDlgTest : public QObject {
     QVERIFY(B.Form->findChild<QAction*>(QStringLiteral("MMIStepTest"))->isEnabled());
     QVERIFY(B.RunToEnd());
     QVERIFY(B.Dlg->Result() && B.Dlg->Result()->Ok());
+    QCOMPARE(B.Dlg->Plot()->Result(), &*B.Dlg->Result());
     QTableWidget* Grid = B.Dlg->FiguresTable();
     QCOMPARE(Grid->rowCount(), 1);
     QCOMPARE(Grid->item(0, TStepTestDlg::tcValue)->text(), QStringLiteral("X"));
@@ -100,7 +112,14 @@ class TStepTestDlgTest : public QObject {
     B.Dlg->StepsEdit()->setValue(5);
     B.Messages.Answers = {QMessageBox::Yes};
     QVERIFY(B.Dlg->StartTest());
-    QTest::qWait(800);
+    // While it runs, the plot grows and the dialog tells how far the test has got.
+    QVERIFY(QTest::qWaitFor([&B] { return !B.Dlg->StatusLabel()->text().isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [&B] { return B.Dlg->StatusLabel()->text().contains(QStringLiteral("step 1 of 5")); },
+        5000));
+    const TStepTestResult* Live = B.Dlg->Plot()->Result();
+    QVERIFY(Live && !Live->Channels.at(0).Samples.empty());
+    QVERIFY(!B.Dlg->StepsEdit()->isEnabled());
     B.Dlg->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
     QVERIFY(QTest::qWaitFor([&B] { return !B.Dlg->Running(); }, 10000));
     QVERIFY(B.Dlg->StatusLabel()->text().contains(QStringLiteral("cancelled")));
