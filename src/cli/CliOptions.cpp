@@ -133,7 +133,8 @@ const char* const UsageText =
     "Exit codes: 0 done, 1 the module or link failed or refused (also a file the module\n"
     "cannot take, and an import whose values the module refused or did not take), 2 usage\n"
     "error (also a name, value, range or module ID that does not fit, a character without an\n"
-    "ISO-8859-1 form, or a question answered No; nothing is sent or written), 3 a file (or the output) could not be\n"
+    "ISO-8859-1 form, or a question answered No; nothing is sent or written), 3 a file (or the "
+    "output) could not be\n"
     "read or written, 4 diff: the module's parameters and the file's differ.\n"
     "Names, values and module IDs are taken in the locale's character set and output follows\n"
     "it; control characters are shown escaped (\\r, \\x07).\n";
@@ -204,9 +205,9 @@ std::string CheckFileOptions(const TCliOptions& O) {
 std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O) {
   // Options that take one value: given twice, which was meant is unclear.
   static const std::set<std::string> SingleValued = {
-      "--ports", "--baud",     "--switch-to", "--rdd-dir", "--module", "--save-as",
-      "--out",   "--input",    "--count",     "--interval", "--duration", "--hold",
-      "--steps", "--from",     "--to"};
+      "--ports",    "--baud", "--switch-to", "--rdd-dir", "--module",
+      "--save-as",  "--out",  "--input",     "--count",   "--interval",
+      "--duration", "--hold", "--steps",     "--from",    "--to"};
   std::set<std::string> Given;
   for (size_t I = 0; I < Argv.size(); ++I) {
     const std::string& A = Argv[I];
@@ -251,7 +252,8 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
       int32_t Number;
       if (!NextValue(Value)) return A + " needs a value";
       const int32_t Most = A == "--count" ? std::numeric_limits<int32_t>::max() : 3600000;
-      const bool Digits = !Value.empty() && Value.find_first_not_of("0123456789") == std::string::npos;
+      const bool Digits =
+          !Value.empty() && Value.find_first_not_of("0123456789") == std::string::npos;
       if (!Digits) return A + " needs a positive number, not '" + Value + "'";
       if (!TryStrToInt(Value, Number) || Number < 1 || Number > Most)
         return A + " must lie within 1.." + std::to_string(Most) + ", not " + Value;

@@ -3,8 +3,8 @@
 // silent module is noticed after one time-out.
 #pragma once
 
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace vdx {

@@ -21,7 +21,8 @@ std::string StepTestCsv(const TStepTestResult& Result) {
     for (size_t K = 0; K < Result.Channels.size(); ++K) {
       Fields.emplace_back();
       if (K >= Cycle.Raw.size() || !Cycle.Raw[K]) continue;
-      Fields.back() = DecimalText(Result.Channels[K].InUnit(*Cycle.Raw[K]), ValueDecimals(Result.Channels[K]));
+      Fields.back() =
+          DecimalText(Result.Channels[K].InUnit(*Cycle.Raw[K]), ValueDecimals(Result.Channels[K]));
     }
     Text += CsvRecord(Fields);
   }

@@ -74,8 +74,9 @@ struct TModuleSim::TImpl {
       if (!Options.SerialNumber.empty()) SetSerialNumber(Type.IdText, Options.SerialNumber);
       State = std::make_unique<TModuleState>(std::move(Type));
       if (!State->SetPlant(Options.Plant)) {
-        LoadError = "the module type has no process value that follows a remote input, so it "
-                    "takes no plant (--plant-lag, --plant-dead)";
+        LoadError =
+            "the module type has no process value that follows a remote input, so it "
+            "takes no plant (--plant-lag, --plant-dead)";
         State.reset();
         return;
       }

@@ -33,8 +33,8 @@ class StepCommand : public VdxctlTest {
   // give --to, --hold and --interval instead.
   std::string Step(const std::string& More = "") {
     std::string Args = Link() + "step --input RC:910 --from 0 --channel X ";
-    for (const std::string& Default :
-         {std::string("--to 5000"), std::string("--hold 2000"), "--interval " + std::to_string(IntervalMs)})
+    for (const std::string& Default : {std::string("--to 5000"), std::string("--hold 2000"),
+                                       "--interval " + std::to_string(IntervalMs)})
       if (More.find(Default.substr(0, Default.find(' ') + 1)) == std::string::npos)
         Args += Default + " ";
     return Args + More;
@@ -133,8 +133,8 @@ TEST_F(StepCommand, RefusesBeforeAnythingIsWritten) {
       {"hold shorter than five samples", "--hold 100 --yes", 2, "hold time"},
       {"--csv without its file", "--yes --csv --json", 2, "--csv needs a file"},
       {"--csv in a missing folder", "--yes --csv /nonexistent/x.csv", 3, "cannot write"},
-      {"the input given twice", "step --input 2 --input RC:910 --from 0 --to 1 --channel X --yes", 2,
-       "--input is given twice"},
+      {"the input given twice", "step --input 2 --input RC:910 --from 0 --to 1 --channel X --yes",
+       2, "--input is given twice"},
       {"a hold past any int", "--hold 99999999999 --yes", 2, "--hold must lie within 1..3600000"},
       {"a hold past the test's longest", "--hold 3600000 --yes", 2, "..600000 ms"},
   };

@@ -86,7 +86,8 @@ TEST(StepResponse, ResponseHeldShorterThanItsSettlingHasNotSettled) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.HoldMs);
-    const TStepFigures F = MeasureStep(Sampled(FirstOrder(0, C.LagMs), 0, 1000, 20, C.HoldMs), 0, 20);
+    const TStepFigures F =
+        MeasureStep(Sampled(FirstOrder(0, C.LagMs), 0, 1000, 20, C.HoldMs), 0, 20);
     EXPECT_EQ(F.Settled, C.Settled);
     EXPECT_EQ(F.SettlingTimeMs.has_value(), C.Settled);
   }

@@ -228,12 +228,12 @@ void DrawStatusLamps(TReportPages& Pages, QPainter& P, const TReportContent& C) 
 void DrawStepTest(TReportPages& Pages, QPainter& P, const TStepTestResult& R) {
   Pages.Heading(QStringLiteral("Step test"));
   Pages.Field(QStringLiteral("Input"), QString::fromLatin1(R.InputName));
-  Pages.Field(QStringLiteral("Result"),
-              R.Outcome == soDone ? QStringLiteral("complete")
-                                  : QString::fromLatin1(AsSentence(R.Failure)));
-  Pages.Field(QStringLiteral("Afterwards"), R.Restored
-                                                ? QStringLiteral("input and remote control back")
-                                                : QString::fromLatin1(AsSentence(R.RestoreFailure)));
+  Pages.Field(QStringLiteral("Result"), R.Outcome == soDone
+                                            ? QStringLiteral("complete")
+                                            : QString::fromLatin1(AsSentence(R.Failure)));
+  Pages.Field(QStringLiteral("Afterwards"),
+              R.Restored ? QStringLiteral("input and remote control back")
+                         : QString::fromLatin1(AsSentence(R.RestoreFailure)));
   const int PlotHeight = Pages.Width() / 2;
   Pages.Gap();
   Pages.Reserve(PlotHeight);

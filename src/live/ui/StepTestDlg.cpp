@@ -217,7 +217,8 @@ void TStepTestDlg::Finished() {
   if (FRunResult && !Declined) FResult = std::move(FRunResult);
   FRunResult.reset();
   ShowResult();
-  if (Declined) FLblStatus->setText(QStringLiteral("The step test was not started; nothing was sent."));
+  if (Declined)
+    FLblStatus->setText(QStringLiteral("The step test was not started; nothing was sent."));
   UpdateButtons();
 }
 
@@ -268,7 +269,7 @@ void TStepTestDlg::ShowResult() {
   }
   QStringList Lines;
   Lines << (R.Outcome == soDone ? QStringLiteral("The step test is complete.")
-                                 : Latin1(AsSentence(R.Failure)));
+                                : Latin1(AsSentence(R.Failure)));
   Lines
       << (R.Restored
               ? QStringLiteral("%1 and remote control are back as before.").arg(Latin1(R.InputName))

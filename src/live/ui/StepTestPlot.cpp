@@ -23,7 +23,9 @@ double GridStep(double Span) {
 }
 
 // Decimals that tell grid lines Step apart.
-int GridDecimals(double Step) { return std::max(0, static_cast<int>(-std::floor(std::log10(Step)))); }
+int GridDecimals(double Step) {
+  return std::max(0, static_cast<int>(-std::floor(std::log10(Step))));
+}
 
 }  // namespace
 
