@@ -113,6 +113,19 @@ void TStepTestPlot::Paint(QPainter& P, const QRect& Area, const TStepTestResult*
     P.setPen(QPen(StepChannelColor(K), 1.5));
     P.drawPath(Path);
   }
+  // The legend: each value's name and unit in its colour, on top of the curves.
+  QPointF At(Plot.left() + 8, Plot.top() + 6);
+  for (size_t K = 0; K < Result->Channels.size(); ++K) {
+    const TStepChannel& C = Result->Channels[K];
+    const QString Name =
+        QString::fromLatin1(C.Unit.empty() ? C.Name : C.Name + " [" + C.Unit + "]");
+    const QRectF Box =
+        P.boundingRect(QRectF(At, QSizeF(400, 16)), Qt::AlignLeft | Qt::AlignTop, Name);
+    P.fillRect(Box.adjusted(-3, 0, 3, 0), Qt::white);
+    P.setPen(StepChannelColor(K));
+    P.drawText(Box, Qt::AlignLeft | Qt::AlignTop, Name);
+    At.rx() += Box.width() + 16;
+  }
 }
 
 }  // namespace vdx::ui
