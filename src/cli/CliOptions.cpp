@@ -205,9 +205,8 @@ std::string CheckFileOptions(const TCliOptions& O) {
 std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O) {
   // Options that take one value: given twice, which was meant is unclear.
   static const std::set<std::string> SingleValued = {
-      "--ports",    "--baud", "--switch-to", "--rdd-dir", "--module",
-      "--save-as",  "--out",  "--input",     "--count",   "--interval",
-      "--duration", "--hold", "--steps",     "--from",    "--to"};
+      "--baud",  "--switch-to", "--rdd-dir",  "--module", "--save-as", "--out",  "--input",
+      "--count", "--interval",  "--duration", "--hold",   "--steps",   "--from", "--to"};
   std::set<std::string> Given;
   for (size_t I = 0; I < Argv.size(); ++I) {
     const std::string& A = Argv[I];
