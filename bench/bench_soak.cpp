@@ -1,7 +1,7 @@
 // Soak of the desktop tool: oscilloscope sampling at 25 ms on four channels with a recording
 // file, in the main window on a virtual module paced at 115200 bit/s, while the pages change
 // Scope -> Monitor -> Parameter -> Scope ... (the sampling stops on leaving page "Scope" and
-// starts again on coming back, where Start is clicked again as a user resumes the recording).
+// starts again on coming back, where the oscilloscope still runs and its recording goes on).
 // Prints the cycles, the failed cycles, the exchanges that overlapped (two exchanges on the
 // line at once reach the module as a mixed-up line: every line it heard must be one the window
 // sends on its own or a channel's value name), the recording's data lines against the cycles

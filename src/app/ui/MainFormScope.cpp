@@ -17,6 +17,7 @@ void TVDXMainForm::BuildScope() {
     FStatus->SetText(spAmplitude, Amplitude);
     FStatus->SetText(spTime, Time);
   };
+  Host.ShowStatus = [this](const QString& Text) { FStatus->ShowMessage(Text); };
   FScopePage = std::make_unique<TScopePage>(*FModProt, FPages.ScopeControls, FPages.PBoxScope, this,
                                             std::move(Host));
 }

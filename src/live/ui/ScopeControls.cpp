@@ -1,7 +1,6 @@
 #include "live/ui/ScopeControls.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -87,7 +86,6 @@ QGroupBox* BuildTriggerGroup(TScopeControls& C, QWidget* Parent) {
   C.EdtTriggerLevel = new QLineEdit(QStringLiteral("0"), Trigger);
   C.EdtTriggerLevel->setObjectName(QStringLiteral("EdtTriggerLevel"));
   C.EdtTriggerLevel->setAccessibleName(QStringLiteral("Trigger Level"));
-  C.EdtTriggerLevel->setValidator(new QDoubleValidator(C.EdtTriggerLevel));
   C.SEdtTriggerPosition = new QSpinBox(Trigger);
   C.SEdtTriggerPosition->setObjectName(QStringLiteral("SEdtTriggerPosition"));
   C.SEdtTriggerPosition->setAccessibleName(QStringLiteral("Trigger Position"));

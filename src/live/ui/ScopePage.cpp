@@ -59,7 +59,8 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
   FScope->SetRefreshRate(250);
   FScope->SetDestPaintBox(PaintBox);
   FProt.SetScope(&FScope->Model());
-  FTriggerGroup = new TScopeTriggerGroup(FControls, *FScope, this);
+  FTriggerGroup = new TScopeTriggerGroup(
+      FControls, *FScope, [this](const QString& Text) { FHost.ShowStatus(Text); }, this);
   FScope->Model().OnProcessDataChanged =
       [this](TVDXScopeModel&, const std::vector<std::string>& Names) { ProcessDataChanged(Names); };
   // Runs in the sampling thread: only the samples and the clock, no control. A line that
@@ -129,10 +130,17 @@ void TScopePage::ApplyOptions(const TScopeOptions& Options) {
 }
 
 void TScopePage::PageChanged(bool Shown) {
+  // The oscilloscope keeps running while the page is away and takes samples again on its
+  // return: the buttons say so.
+  ShowRunState();
   ShowRecordingState();
-  if (Shown) return;
-  FControls.BtnStart->setEnabled(true);
-  FControls.BtnStop->setEnabled(false);
+  if (Shown) HeaderFollowsSignals();
+}
+
+void TScopePage::ShowRunState() {
+  const bool Running = FScope->RunScope();
+  FControls.BtnStart->setEnabled(!Running);
+  FControls.BtnStop->setEnabled(Running);
 }
 
 void TScopePage::StartSampling() {
@@ -161,6 +169,7 @@ void TScopePage::ProcessDataChanged(const std::vector<std::string>& ProcessPara)
     Bits << QString::fromLatin1(Name);
   }
   FTriggerGroup->SetStatusBits(Bits);
+  HeaderFollowsSignals();
 }
 
 void TScopePage::SignalDropDown() {
@@ -192,6 +201,7 @@ void TScopePage::SignalChanged(int Channel) {
   FScope->Channel(Channel).SetYScalePerDiv(20);
   FScope->Channel(Channel).SetYZeroOffset(100);
   FTriggerGroup->ShowState();
+  HeaderFollowsSignals();
 }
 
 void TScopePage::LimitChanged(int Channel, bool Upper) {
@@ -226,16 +236,14 @@ void TScopePage::Start() {
   // Samples resume after a pause: a trigger starts afresh rather than across it.
   if (FScope->Model().TriggerSettings().Mode != tgOff) FScope->ArmTrigger();
   FScope->SetRunScope(true);
-  FControls.BtnStart->setEnabled(false);
-  FControls.BtnStop->setEnabled(true);
+  ShowRunState();
   StartRecording();
   ShowRecordingState();
 }
 
 void TScopePage::Stop() {
   FScope->SetRunScope(false);
-  FControls.BtnStop->setEnabled(false);
-  FControls.BtnStart->setEnabled(true);
+  ShowRunState();
   ShowRecordingState();
 }
 
@@ -247,15 +255,27 @@ bool TScopePage::Recording() const {
   return FScope->RunScope() && FHost.Shown() && !RecordFileName().isEmpty();
 }
 
-void TScopePage::StartRecording() {
-  // Each recording begins with a header block; a file that cannot be written is told once.
-  FRecordErrorTold = false;
+std::array<std::string, 4> TScopePage::ShownSignals() const {
   std::array<std::string, 4> Signals;
   for (size_t I = 0; I < 4; ++I)
     Signals[I] = FControls.CBChCustSignal[I]->currentText().toLatin1().toStdString();
+  return Signals;
+}
+
+void TScopePage::StartRecording() {
+  // Each recording begins with a header block; a file that cannot be written is told once.
+  FRecordErrorTold = false;
+  FHeaderSignals = ShownSignals();
   std::string Ignored;  // the recorder's own text is not the page's
-  if ((!FRecorder.PrepareRecordFile(Ignored) || !FRecorder.WriteRecordHeader(Signals)) &&
+  if ((!FRecorder.PrepareRecordFile(Ignored) || !FRecorder.WriteRecordHeader(FHeaderSignals)) &&
       !FRecordErrorTold.exchange(true))
+    ShowRecordError();
+}
+
+void TScopePage::HeaderFollowsSignals() {
+  if (!Recording() || ShownSignals() == FHeaderSignals) return;
+  FHeaderSignals = ShownSignals();
+  if (!FRecorder.WriteRecordHeader(FHeaderSignals) && !FRecordErrorTold.exchange(true))
     ShowRecordError();
 }
 

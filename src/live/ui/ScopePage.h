@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -46,6 +47,8 @@ struct TScopePageHost {
   std::function<QString()> DialogFolder;
   // The cursor readings for the status bar; empty texts clear them.
   std::function<void(const QString& Amplitude, const QString& Time)> ShowReadings;
+  // A note in the status bar, such as why a typed value was refused.
+  std::function<void(const QString&)> ShowStatus;
 };
 
 // The user's display options for the oscilloscope.
@@ -105,7 +108,14 @@ class TScopePage : public QObject {
   QString RecordFileName() const;
   // Samples go to the recording file: the oscilloscope runs on the shown page with a file.
   bool Recording() const;
+  // Start and Stop offered as the oscilloscope runs or not.
+  void ShowRunState();
+  // The signal selectors' texts, as the recording's header names the channels.
+  std::array<std::string, 4> ShownSignals() const;
   void StartRecording();
+  // While recording, channels that show other values than the last header names get a new
+  // header block before their samples.
+  void HeaderFollowsSignals();
   void ShowRecordError();
   void ShowRecordingState();
   void EditCursorSettings();
@@ -125,6 +135,7 @@ class TScopePage : public QObject {
   TScopeRecorder FRecorder;
   // A recording's write failure was told; set once per recording, also by the sampling thread.
   std::atomic<bool> FRecordErrorTold{false};
+  std::array<std::string, 4> FHeaderSignals;  // the channels the last header block names
   QStringList FProcessNames;
 };
 

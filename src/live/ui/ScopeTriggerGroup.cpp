@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
+#include <optional>
 
+#include "base/DecimalText.h"
+#include "base/ui/GettextTranslator.h"
 #include "live/ui/VDXScope.h"
 
 namespace vdx::ui {
@@ -15,11 +18,29 @@ namespace vdx::ui {
 namespace {
 // The four channels come first in the source list.
 constexpr int ChannelSources = 4;
+
+// A level as the user's locale writes it, without group separators (which would read back as
+// decimal points) and with every digit it has.
+QString LevelText(double Level) {
+  QLocale Locale;
+  Locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return Locale.toString(Level, 'f', QLocale::FloatingPointShortest);
+}
+
+// The level in Text: the locale's decimal separator or a point, the locale's minus sign or '-'.
+std::optional<double> ReadLevel(QString Text) {
+  const QLocale Locale;
+  Text = Text.trimmed().replace(Locale.negativeSign(), QStringLiteral("-"));
+  double Level = 0;
+  if (!TryDecimalText(Text.toStdString(), Level, Locale.decimalPoint().toStdString())) return {};
+  return Level;
+}
+
 }  // namespace
 
 TScopeTriggerGroup::TScopeTriggerGroup(const TScopeControls& Controls, TVDXScope& Scope,
-                                       QObject* Parent)
-    : QObject(Parent), FControls(Controls), FScope(Scope) {
+                                       std::function<void(const QString&)> Tell, QObject* Parent)
+    : QObject(Parent), FControls(Controls), FScope(Scope), FTell(std::move(Tell)) {
   const TScopeControls& C = FControls;
   connect(C.CBTriggerMode, &QComboBox::activated, this, [this] { Changed(); });
   connect(C.CBTriggerSource, &QComboBox::activated, this, [this] {
@@ -27,7 +48,7 @@ TScopeTriggerGroup::TScopeTriggerGroup(const TScopeControls& Controls, TVDXScope
     Changed();
   });
   connect(C.CBTriggerEdge, &QComboBox::activated, this, [this] { Changed(); });
-  connect(C.EdtTriggerLevel, &QLineEdit::editingFinished, this, [this] { Changed(); });
+  connect(C.EdtTriggerLevel, &QLineEdit::editingFinished, this, [this] { LevelEdited(); });
   connect(C.SEdtTriggerPosition, &QSpinBox::valueChanged, this, [this] { Changed(); });
   connect(C.BtnTriggerArm, &QPushButton::clicked, this, [this] { FScope.ArmTrigger(); });
   // The state changes in the sampling thread too; the label follows in the GUI thread.
@@ -79,20 +100,47 @@ TTriggerSettings TScopeTriggerGroup::FromControls() const {
     S.BitName = C.CBTriggerSource->currentText().toLatin1().toStdString();
   }
   S.Edge = static_cast<TTriggerEdge>(std::max(0, C.CBTriggerEdge->currentIndex()));
-  bool Ok = false;
-  const double Level = QLocale().toDouble(C.EdtTriggerLevel->text(), &Ok);
-  if (Ok) S.Level = Level;
   S.PreTrigger = C.SEdtTriggerPosition->value();
   return S;
 }
 
 void TScopeTriggerGroup::Changed() {
   const TTriggerSettings S = FromControls();
-  // A level that is not a number shows the level in force again.
-  FControls.EdtTriggerLevel->setText(QLocale().toString(S.Level));
   EnableControls();
   if (S == FScope.Model().TriggerSettings()) return;
   FScope.SetTriggerSettings(S);
+}
+
+void TScopeTriggerGroup::LevelEdited() {
+  QLineEdit* Edit = FControls.EdtTriggerLevel;
+  if (!Edit->isModified()) return;
+  Edit->setModified(false);
+  TTriggerSettings S = FScope.Model().TriggerSettings();
+  const QString Typed = Edit->text().trimmed();
+  const std::optional<double> Level = ReadLevel(Typed);
+  // The level is given in the units of the source channel's grid labels, and the grid shows
+  // 10 divisions from minus the zero offset up.
+  const TVDXSCopeChaSettings& Channel = FScope.Channel(std::clamp(S.Channel, 1, 4));
+  const double Bottom = -Channel.YZeroOffset();
+  const double Top = Bottom + 10.0 * Channel.YScalePerDiv();
+  const double Low = std::min(Bottom, Top), High = std::max(Bottom, Top);
+  if (!Level) {
+    FTell(ToolText("The trigger level \"%1\" is not a number; the level stays %2.")
+              .arg(Typed, LevelText(S.Level)));
+  } else if (*Level < Low || *Level > High) {
+    FTell(ToolText("The trigger level %1 lies outside the range of channel %2 (%3 to %4); the "
+                   "level stays %5.")
+              .arg(LevelText(*Level), QString::number(S.Channel), LevelText(Low), LevelText(High),
+                   LevelText(S.Level)));
+  } else if (*Level != S.Level) {
+    S.Level = *Level;
+    FScope.SetTriggerSettings(S);
+  }
+  ShowLevel(S.Level);
+}
+
+void TScopeTriggerGroup::ShowLevel(double Level) {
+  FControls.EdtTriggerLevel->setText(LevelText(Level));
 }
 
 void TScopeTriggerGroup::EnableControls() {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 #include "live/ScopeTrigger.h"
 #include "live/ui/ScopeControls.h"
@@ -15,8 +16,10 @@ class TVDXScope;
 
 class TScopeTriggerGroup : public QObject {
  public:
-  // Runs the trigger controls of Controls on Scope's trigger; both outlive the group.
-  TScopeTriggerGroup(const TScopeControls& Controls, TVDXScope& Scope, QObject* Parent);
+  // Runs the trigger controls of Controls on Scope's trigger; both outlive the group. A typed
+  // level that is refused is told through Tell.
+  TScopeTriggerGroup(const TScopeControls& Controls, TVDXScope& Scope,
+                     std::function<void(const QString&)> Tell, QObject* Parent);
 
   // The status bits of a new module, in status bit order. A status bit chosen as the source
   // was another module's: the source goes back to channel 1.
@@ -28,12 +31,17 @@ class TScopeTriggerGroup : public QObject {
   void ShowState(TTriggerState State);
   // A control was changed: the settings it shows go to the oscilloscope.
   void Changed();
+  // A level was typed: taken when it is a number within the source channel's range; otherwise
+  // the level in force is shown again and the user told why.
+  void LevelEdited();
+  void ShowLevel(double Level);
   TTriggerSettings FromControls() const;
   // The mode decides which controls take input.
   void EnableControls();
 
   TScopeControls FControls;
   TVDXScope& FScope;
+  std::function<void(const QString&)> FTell;
 };
 
 }  // namespace vdx::ui

@@ -1,6 +1,6 @@
 // Page "Scope" on its own: what the signal lists offer, the limits and their rules, the time
-// scale, the trigger's controls and state, Start and Stop as the window allows them, the
-// recording dialog and the recording file behind Start.
+// scale, the trigger's controls, level and state, Start and Stop as the window allows them, the
+// recording dialog and the recording file behind Start and behind a channel's binding.
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
+#include <array>
+#include <optional>
 
 #include "TestPaths.h"
 #include "UiFixture.h"
@@ -49,6 +51,59 @@ QStringList Items(const QComboBox* Box) {
   return List;
 }
 
+// The locale Qt reads and writes numbers in while this lives.
+class TNumberLocale {
+ public:
+  explicit TNumberLocale(const QString& Name) { QLocale::setDefault(QLocale(Name)); }
+  ~TNumberLocale() { QLocale::setDefault(FBefore); }
+
+ private:
+  QLocale FBefore;
+};
+
+// Types Text into the trigger level as the user does and ends with Return.
+void TypeLevel(QLineEdit* Edit, const QString& Text) {
+  Edit->selectAll();
+  QTest::keyClick(Edit, Qt::Key_Backspace);
+  QTest::keyClicks(Edit, Text);
+  QTest::keyClick(Edit, Qt::Key_Return);
+}
+
+// A recording file's header blocks and data lines as a reader splits them: a header is the
+// line between two lines of 63 "="; the time stamp takes 23 characters, then each channel 10.
+struct TRecordingFile {
+  struct TBlock {
+    QStringList Names;
+    QList<QStringList> Lines;
+  };
+  QList<TBlock> Blocks;
+
+  explicit TRecordingFile(const QString& Name) {
+    QFile F(Name);
+    if (!F.open(QIODevice::ReadOnly)) return;
+    const QString Rule(63, QLatin1Char('='));
+    bool InHeader = false;
+    for (QString Line : QString::fromLatin1(F.readAll()).split(QStringLiteral("\r\n"))) {
+      if (Line == Rule) {
+        InHeader = !InHeader;
+        if (InHeader) Blocks << TBlock();
+      } else if (!Line.isEmpty() && !Blocks.isEmpty()) {
+        QStringList Columns;
+        for (int At = 23; At < Line.size(); At += 10) Columns << Line.mid(At, 10).trimmed();
+        if (InHeader)
+          Blocks.back().Names = Columns;
+        else
+          Blocks.back().Lines << Columns;
+      }
+    }
+  }
+  QList<QStringList> Headers() const {
+    QList<QStringList> List;
+    for (const TBlock& B : Blocks) List << B.Names;
+    return List;
+  }
+};
+
 // The language gettext picks for messages while this lives.
 class TMessageLanguage {
  public:
@@ -85,6 +140,7 @@ struct TScopeRig {
     H.ShowReadings = [this](const QString& Amplitude, const QString& Time) {
       Readings = {Amplitude, Time};
     };
+    H.ShowStatus = [this](const QString& Text) { Status << Text; };
     return H;
   }
   const TScopeControls& C() const { return Controls; }
@@ -101,6 +157,7 @@ struct TScopeRig {
   bool Shown = true;
   bool MayStart = true;
   QStringList Readings;
+  QStringList Status;
   QWidget Window;
   TScopeControls Controls = BuildScopeControls(&Window);
   QWidget* PaintBox = new QWidget(&Window);
@@ -235,8 +292,9 @@ class ScopePageTest : public QObject {
     QCOMPARE(R.Page.Scope().TimeScalePerDiv(), int16_t(200));
   }
 
-  // Start runs only when the window lets it, the recording shows only on the shown page, leaving
-  // the page offers Start again, and the cursor readings go to the window (none when off).
+  // Start runs only when the window lets it, the recording shows only on the shown page, Start
+  // and Stop show whether the oscilloscope runs also after the page was left and shown again,
+  // and the cursor readings go to the window (none when off).
   void startStopAndTheWindowAround() {
     TScopeRig R;
     QTemporaryDir Dir;
@@ -258,6 +316,18 @@ class ScopePageTest : public QObject {
     R.Shown = false;
     R.Page.PageChanged(false);
     QVERIFY(!R.C().LblRecording->isVisible());
+    // Away from the page the oscilloscope still runs; back on it, Stop stops it.
+    QVERIFY(R.Page.Scope().RunScope());
+    R.Shown = true;
+    R.Page.PageChanged(true);
+    QVERIFY(R.C().LblRecording->isVisible());
+    QVERIFY(!R.C().BtnStart->isEnabled() && R.C().BtnStop->isEnabled());
+    QTest::mouseClick(R.C().BtnStop, Qt::LeftButton);
+    QVERIFY(!R.Page.Scope().RunScope());
+    R.Shown = false;
+    R.Page.PageChanged(false);
+    R.Shown = true;
+    R.Page.PageChanged(true);
     QVERIFY(R.C().BtnStart->isEnabled() && !R.C().BtnStop->isEnabled());
 
     R.Page.Scope().SetCursorEnable({ckTime});
@@ -420,6 +490,131 @@ class ScopePageTest : public QObject {
     Choose(C.CBTriggerMode, 0);
     QCOMPARE(Model.TriggerState(), tsIdle);
     QVERIFY(C.LblTriggerState->text().isEmpty());
+  }
+
+  // The level reads the locale's decimal separator and a point; text that is no number, or a
+  // level beyond channel 1's grid, keeps the level in force and says why in the status bar.
+  void triggerLevel_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("upper");  // channel 1's upper limit
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("level");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("told");
+    const QString NoNumber = "The trigger level \"%1\" is not a number; the level stays 5.";
+    const QString Outside =
+        "The trigger level %1 lies outside the range of channel 1 (%2); the level stays 5.";
+    QTest::newRow("German comma") << "de_DE"
+                                  << "100"
+                                  << "12,5" << 12.5 << "12,5"
+                                  << "";
+    QTest::newRow("German point") << "de_DE"
+                                  << "100"
+                                  << "12.5" << 12.5 << "12,5"
+                                  << "";
+    QTest::newRow("German negative") << "de_DE"
+                                     << "100"
+                                     << "-0,25" << -0.25 << "-0,25"
+                                     << "";
+    QTest::newRow("English point") << "en_US"
+                                   << "100"
+                                   << "12.5" << 12.5 << "12.5"
+                                   << "";
+    QTest::newRow("English comma") << "en_US"
+                                   << "100"
+                                   << "12,5" << 5.0 << "5" << NoNumber.arg("12,5");
+    QTest::newRow("letters") << "C"
+                             << "100"
+                             << "12a" << 5.0 << "5" << NoNumber.arg("12a");
+    QTest::newRow("nothing") << "C"
+                             << "100"
+                             << "" << 5.0 << "5" << NoNumber.arg("");
+    QTest::newRow("top of the grid") << "C"
+                                     << "100"
+                                     << "100" << 100.0 << "100"
+                                     << "";
+    QTest::newRow("above the grid") << "C"
+                                    << "100"
+                                    << "100.5" << 5.0 << "5" << Outside.arg("100.5", "-100 to 100");
+    QTest::newRow("below the grid") << "de_DE"
+                                    << "100"
+                                    << "-150" << 5.0 << "5" << Outside.arg("-150", "-100 to 100");
+    // Shown without group separators, which would read back as a decimal point.
+    QTest::newRow("wider grid") << "en_US"
+                                << "5000"
+                                << "1234.5" << 1234.5 << "1234.5"
+                                << "";
+  }
+  void triggerLevel() {
+    QFETCH(QString, locale);
+    QFETCH(QString, upper);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    const TMessageLanguage English("en");
+    const TNumberLocale Numbers(locale);
+    TScopeRig R;
+    const TScopeControls& C = R.C();
+    Choose(C.CBTriggerMode, 1);
+    TypeInto(C.CBChCustMax[0], upper);
+    TypeLevel(C.EdtTriggerLevel, QStringLiteral("5"));
+    TypeLevel(C.EdtTriggerLevel, typed);
+    QTEST(R.Page.Scope().Model().TriggerSettings().Level, "level");
+    QTEST(C.EdtTriggerLevel->text(), "shown");
+    QCOMPARE(R.Status, told.isEmpty() ? QStringList() : QStringList{told});
+  }
+
+  // Every header block names the values of the data lines below it: a channel bound or unbound
+  // while recording, or new process values, start a block of their own; a rebinding to the same
+  // value or one while stopped adds none (Start writes its own).
+  void recordingHeadersFollowTheBindings() {
+    TScopeRig R;
+    TVDXScopeModel& Model = R.Page.Scope().Model();
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("rec.txt"));
+    QTimer::singleShot(0, [&] {
+      R.Page.SaveDataDlg().EdtFilename->setText(File);
+      R.Page.SaveDataDlg().accept();
+    });
+    QTest::mouseClick(R.C().SaveToFileButton, Qt::LeftButton);
+    int Raw = 0;
+    // One cycle: a sample for each channel the page has bound, as the sampler takes them.
+    const auto Cycle = [&] {
+      std::array<std::optional<TASCIIProcDataObj>, 4> Samples;
+      for (int N = 1; N <= 4; ++N)
+        if (!R.Page.Scope().Channel(N).Signal().empty())
+          Samples[static_cast<size_t>(N - 1)].emplace(TDateTime(1), ++Raw);
+      const auto At = [&](size_t K) { return Samples[K] ? &*Samples[K] : nullptr; };
+      Model.AddScopeSamples(At(0), At(1), At(2), At(3));
+    };
+    R.Offered(1);
+    TypeInto(R.C().CBChCustSignal[0], QStringLiteral("B"));
+    QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
+    Cycle();
+    TypeInto(R.C().CBChCustSignal[1], QStringLiteral("A"));
+    Cycle();
+    TypeInto(R.C().CBChCustSignal[1], QStringLiteral("A"));
+    TypeInto(R.C().CBChCustSignal[0], QStringLiteral("---"));
+    Cycle();
+    QTest::mouseClick(R.C().BtnStop, Qt::LeftButton);
+    TypeInto(R.C().CBChCustSignal[2], QStringLiteral("C"));
+    QTest::mouseClick(R.C().BtnStart, Qt::LeftButton);
+    Cycle();
+    TModProcessData Other;
+    Model.SetProcessData(&Other);
+    Cycle();
+
+    const TRecordingFile Rec(File);
+    QCOMPARE(Rec.Headers(), (QList<QStringList>{{"B", "---", "---", "---"},
+                                                {"B", "A", "---", "---"},
+                                                {"---", "A", "---", "---"},
+                                                {"---", "A", "C", "---"},
+                                                {"---", "---", "---", "---"}}));
+    for (const TRecordingFile::TBlock& Block : Rec.Blocks) {
+      QCOMPARE(Block.Lines.size(), 1);
+      for (int K = 0; K < 4; ++K)
+        QVERIFY2((Block.Names[K] == "---") == (Block.Lines[0][K] == "---"),
+                 qPrintable(Block.Names.join(' ') + " over " + Block.Lines[0].join(' ')));
+    }
   }
 };
 

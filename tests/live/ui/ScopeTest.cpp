@@ -1,7 +1,8 @@
 // The oscilloscope page against the virtual module: signals chosen in the selectors, Start,
 // traces in the channel colours, copy to the clipboard and the printout to a PDF file; the
-// cursors dragged over the paint box with their status bar readouts; a new identification
-// unbinds the channels; the recording file while sampling; a Single capture on a level crossing.
+// cursors dragged over the paint box with their status bar readouts; Start and Stop after the
+// page was left and shown again; a new identification unbinds the channels; the recording file
+// while sampling; a Single capture on a level crossing.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -133,6 +134,31 @@ class ScopeTest : public QObject {
     // Leaving the page stops the sampling.
     Control<QAction>(*B.Form, "ShowParamlistAct")->trigger();
     QVERIFY(!B.Form->ModProt().ScopeSampling());
+  }
+
+  // The oscilloscope runs on after the page was left: shown again, it samples at once and offers
+  // Stop, not Start; stopped, it offers Start after a return as well.
+  void startAndStopFollowTheOscilloscopeAcrossPages() {
+    TMainWindowFixture B;
+    OpenScope(B);
+    B.ChooseSignal(1, 1);
+    const TScopeControls& C = B.Form->ScopePage().Controls();
+    TVDXScopeModel& Model = B.Form->ScopePage().Scope().Model();
+    const auto LeaveAndReturn = [&B] {
+      Control<QAction>(*B.Form, "ShowMonitorAct")->trigger();
+      QVERIFY(!B.Form->ModProt().ScopeSampling());
+      Control<QAction>(*B.Form, "ShowScopeAct")->trigger();
+      QCOMPARE(B.Form->CurrentPage(), mpScope);
+    };
+    QTest::mouseClick(C.BtnStart, Qt::LeftButton);
+    LeaveAndReturn();
+    QVERIFY(Model.RunScope());
+    QVERIFY(!C.BtnStart->isEnabled() && C.BtnStop->isEnabled());
+    QTRY_VERIFY(!Model.ChannelState(0).FPoints.empty());
+    QTest::mouseClick(C.BtnStop, Qt::LeftButton);
+    QVERIFY(!Model.RunScope());
+    LeaveAndReturn();
+    QVERIFY(C.BtnStart->isEnabled() && !C.BtnStop->isEnabled());
   }
 
   void newIdentificationForgetsTheSignals() {
