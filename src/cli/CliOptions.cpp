@@ -6,6 +6,7 @@
 
 #include "base/IntegerText.h"
 #include "base/TextUtil.h"
+#include "live/StepTest.h"
 
 namespace vdx::cli {
 
@@ -250,7 +251,10 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
                A == "--steps") {
       int32_t Number;
       if (!NextValue(Value)) return A + " needs a value";
-      const int32_t Most = A == "--count" ? std::numeric_limits<int32_t>::max() : 3600000;
+      const int32_t Most = A == "--count"   ? std::numeric_limits<int32_t>::max()
+                           : A == "--hold"  ? MaxHoldMs
+                           : A == "--steps" ? MaxSteps
+                                            : 3600000;
       const bool Digits =
           !Value.empty() && Value.find_first_not_of("0123456789") == std::string::npos;
       if (!Digits) return A + " needs a positive number, not '" + Value + "'";
@@ -280,6 +284,7 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
     } else if (A == "--csv") {
       O.Csv = true;
       // The step command writes its CSV into a file named after the option.
+      if (O.Command == "step" && !O.CsvFile.empty()) return "--csv is given twice";
       if (O.Command == "step" && (!NextValue(O.CsvFile) || O.CsvFile.starts_with("--")))
         return "--csv needs a file for step";
     } else if (A == "--fix-latency") {

@@ -83,8 +83,12 @@ TStepFigures MeasureStep(const std::vector<TResponseSample>& Samples, double Ini
   if (F.SettlingTimeMs && *F.SettlingTimeMs > (1 - SettledShare) * Samples.back().TimeMs)
     F.SettlingTimeMs.reset();
   F.Settled = F.SettlingTimeMs.has_value();
-  double Peak = 0;  // the furthest past the final value, in the step's direction
-  for (const TResponseSample& S : Samples) Peak = std::max(Peak, (S.Value - F.FinalValue) / Step);
+  // The furthest past the final value, in the step's direction, before the last tenth that the
+  // final value is the mean of (a value still creeping up there is no overshoot).
+  double Peak = 0;
+  const size_t Before = std::max<size_t>(1, LastTenth(Samples));
+  for (size_t I = 0; I < Before; ++I)
+    Peak = std::max(Peak, (Samples[I].Value - F.FinalValue) / Step);
   F.OvershootPercent = 100 * Peak;
   return F;
 }

@@ -31,8 +31,9 @@ struct TStepFigures {
 };
 
 // Share of the response that must lie in the band after the settling time for the response to
-// count as settled: a first-order lag held for less than its settling time fails it.
-inline constexpr double SettledShare = 0.25;
+// count as settled: it stays settled at least as long as it took to settle. A first-order lag
+// then has come within 0.2 % of its end, so the final value it is measured against is sound.
+inline constexpr double SettledShare = 0.5;
 
 // Share of the step after which the response counts as moving.
 inline constexpr double DeadTimeShare = 0.02;

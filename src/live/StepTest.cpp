@@ -146,6 +146,11 @@ TStepCheck TStepTest::Check(std::string& Error) {
             " ms at this baud rate";
     return scUsage;
   }
+  if (S.IntervalMs > MaxHoldMs / MinSamplesPerHold) {
+    Error = "the sampling interval must lie within " + std::to_string(Minimum) + ".." +
+            std::to_string(MaxHoldMs / MinSamplesPerHold) + " ms";
+    return scUsage;
+  }
   if (S.HoldMs < MinSamplesPerHold * S.IntervalMs || S.HoldMs > MaxHoldMs) {
     Error = "the hold time must lie within " + std::to_string(MinSamplesPerHold * S.IntervalMs) +
             ".." + std::to_string(MaxHoldMs) + " ms (at least " +
@@ -357,30 +362,42 @@ bool TStepTest::RestoreInput() {
   return FProt.SetAnalogInput(FSettings.PinCode, Value) && Value == FPrevious;
 }
 
+bool TStepTest::RestoreMode() {
+  if (!FWasRemote) FProt.SetRemoteCtrlEnabled(false);
+  // A silent module also reads as off: off is believed only when it answers.
+  return FProt.RemoteCtrlEnabled() == FWasRemote && FProt.PingModule();
+}
+
 void TStepTest::Restore(TStepTestResult& Result) {
-  // A module that stopped answering for a while is given time to come back.
+  // A module that stopped answering for a while is given time to come back. The input goes
+  // back first, while remote control still lets it be written.
   const TClock::time_point GiveUp = TClock::now() + RestorePatience;
   bool InputBack = false, ModeBack = false;
   while (!(InputBack && ModeBack) && FProt.PortOpen()) {
     InputBack = InputBack || RestoreInput();
-    if (InputBack) {
-      if (!FWasRemote) FProt.SetRemoteCtrlEnabled(false);
-      // A silent module also reads as off: off is believed only when it answers.
-      ModeBack = FProt.RemoteCtrlEnabled() == FWasRemote && FProt.PingModule();
-    }
+    if (InputBack) ModeBack = RestoreMode();
     if (TClock::now() >= GiveUp) break;
   }
+  // An input that cannot be put back must not stay in force: remote control goes off anyway
+  // when it was off.
+  if (!InputBack && FProt.PortOpen()) ModeBack = RestoreMode();
   Result.Restored = InputBack && ModeBack;
+  const std::string MayKeep = Result.InputName + " may keep the value of the test.";
   if (!FProt.PortOpen())
     // The loss is told once: in the failure when it ended the test.
     Result.RestoreFailure =
         (Result.Failure == LinkLostText ? "" : std::string(LinkLostText) + " ") +
-        "Remote control may still be on, " + Result.InputName + " may keep the value of the test.";
-  else if (!InputBack)
+        "Remote control may still be on, " + MayKeep;
+  else if (!ModeBack && !FWasRemote)
     Result.RestoreFailure =
-        Result.InputName + " could not be set back to " + std::to_string(FPrevious);
+        "The module did not switch remote control off again. Remote control may still be on" +
+        (InputBack ? std::string(".") : ", " + MayKeep);
   else if (!ModeBack)
-    Result.RestoreFailure = "remote control could not be switched off again";
+    Result.RestoreFailure = "The module did not confirm that remote control is still on.";
+  else if (!InputBack)
+    Result.RestoreFailure = Result.InputName + " could not be set back to " +
+                            std::to_string(FPrevious) +
+                            (FWasRemote ? "." : "; remote control is off again.");
 }
 
 void TStepTest::Measure(TStepTestResult& Result) const {

@@ -115,6 +115,8 @@ class TStepTest {
   // Digital: takes the byte in force once remote control is on as the test's base.
   bool KeepByteInForce();
   bool RestoreInput();
+  // Puts remote control back as it was; true when the module confirms it.
+  bool RestoreMode();
   void Restore(TStepTestResult& Result);
   void Measure(TStepTestResult& Result) const;
   bool Stopping();

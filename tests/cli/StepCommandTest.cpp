@@ -105,8 +105,11 @@ TEST_F(StepCommand, TableShowsFiguresAndBelowResolution) {
   const TRun R = Run(Step("--channel W --yes"));
   ASSERT_EQ(R.Exit, 0) << R.Err;
   EXPECT_NE(R.Out.find("DEAD TIME"), std::string::npos) << R.Out;
-  EXPECT_NE(R.Out.find("below resolution (< 50 ms)"), std::string::npos) << R.Out;
-  EXPECT_TRUE(std::regex_search(R.Out, std::regex(R"(X +1[0-2][0-9] ms \(\+/- 25 ms\))"))) << R.Out;
+  // The resolution is the sampling interval, or the mean spacing when a busy machine sampled
+  // slower.
+  EXPECT_TRUE(std::regex_search(R.Out, std::regex(R"(below resolution \(< [0-9]+ ms\))"))) << R.Out;
+  EXPECT_TRUE(std::regex_search(R.Out, std::regex(R"(X +1[0-3][0-9] ms \(\+/- [0-9]+ ms\))")))
+      << R.Out;
   EXPECT_NE(R.Out.find("50.00 % (+/- 0.01 %)"), std::string::npos) << R.Out;
   ExpectPutBack();
 
@@ -135,8 +138,10 @@ TEST_F(StepCommand, RefusesBeforeAnythingIsWritten) {
       {"--csv in a missing folder", "--yes --csv /nonexistent/x.csv", 3, "cannot write"},
       {"the input given twice", "step --input 2 --input RC:910 --from 0 --to 1 --channel X --yes",
        2, "--input is given twice"},
-      {"a hold past any int", "--hold 99999999999 --yes", 2, "--hold must lie within 1..3600000"},
-      {"a hold past the test's longest", "--hold 3600000 --yes", 2, "..600000 ms"},
+      {"a hold past any int", "--hold 99999999999 --yes", 2, "--hold must lie within 1..600000"},
+      {"an interval longer than a hold can be", "--interval 300000 --yes", 2,
+       "sampling interval must lie within 25..120000 ms"},
+      {"--csv given twice", "--yes --csv a.csv --csv b.csv", 2, "--csv is given twice"},
   };
   PlantModule();
   for (const auto& C : Cases) {
@@ -196,19 +201,29 @@ TEST_F(StepCommand, CtrlCPutsTheInputAndRemoteControlBack) {
   ExpectPutBack();
 }
 
+// Silent for a moment, the module is put back once it answers again; silent for longer than the
+// test waits, the run says what may be left.
 TEST_F(StepCommand, LineSilentHalfwayFailsAndPutsBack) {
   sim::TModuleSim& M = PlantModule();
-  std::thread Fault([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    M.SetFault(sim::TSimFault::Silence);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    M.SetFault(sim::TSimFault::None);
-  });
-  const TRun R = Run(Step("--steps 3 --yes"));
-  Fault.join();
-  EXPECT_EQ(R.Exit, 1) << R.Err;
-  EXPECT_NE(R.Err.find("did not answer"), std::string::npos) << R.Err;
-  ExpectPutBack();
+  for (const int SilentMs : {600, 10000}) {
+    SCOPED_TRACE(SilentMs);
+    std::thread Fault([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+      M.SetFault(sim::TSimFault::Silence);
+      std::this_thread::sleep_for(std::chrono::milliseconds(SilentMs));
+      M.SetFault(sim::TSimFault::None);
+    });
+    const TRun R = Run(Step("--steps 3 --yes"));
+    Fault.join();
+    EXPECT_EQ(R.Exit, 1) << R.Err;
+    EXPECT_NE(R.Err.find("did not answer"), std::string::npos) << R.Err;
+    if (SilentMs < 1000) {
+      ExpectPutBack();
+    } else {
+      EXPECT_NE(R.Err.find("Remote control may still be on"), std::string::npos) << R.Err;
+      ASSERT_EQ(Run(Link() + "remote off").Exit, 0);
+    }
+  }
 }
 
 TEST_F(StepCommand, LostLinkSaysRemoteControlMayStillBeOn) {

@@ -82,7 +82,8 @@ TEST(StepResponse, ResponseHeldShorterThanItsSettlingHasNotSettled) {
   } Cases[] = {
       {2000, 1000, false},  // still moving by more than the band through its last tenth
       {300, 800, false},    // nearly flat at its end, yet short of its settling time
-      {300, 1200, true},
+      {1000, 5500, false},  // within 0.5 % of its end, still creeping
+      {300, 2000, true},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.HoldMs);
@@ -90,6 +91,7 @@ TEST(StepResponse, ResponseHeldShorterThanItsSettlingHasNotSettled) {
         MeasureStep(Sampled(FirstOrder(0, C.LagMs), 0, 1000, 20, C.HoldMs), 0, 20);
     EXPECT_EQ(F.Settled, C.Settled);
     EXPECT_EQ(F.SettlingTimeMs.has_value(), C.Settled);
+    EXPECT_EQ(F.OvershootPercent, 0) << "a lag does not overshoot";
   }
 }
 
