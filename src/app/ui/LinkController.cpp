@@ -128,16 +128,12 @@ bool TLinkController::RunJob(const QString& Status, std::function<std::function<
   SetJobRunning(true);
   FStatus.ShowMessage(Status);
   const bool Started = FProt.StartJob([this, Job = std::move(Job)] {
-    std::function<void()> Done = Job();
-    QMetaObject::invokeMethod(
-        this,
-        [this, Done = std::move(Done)] {
-          SetJobRunning(false);
-          FStatus.ShowMessage(QString());
-          RunGuarded(Done);
-          if (std::exchange(FCloseWhenIdle, false)) FWindow.close();
-        },
-        Qt::QueuedConnection);
+    FPost.Post([this, Done = Job()] {
+      SetJobRunning(false);
+      FStatus.ShowMessage(QString());
+      RunGuarded(Done);
+      if (std::exchange(FCloseWhenIdle, false)) FWindow.close();
+    });
   });
   if (!Started) SetJobRunning(false);
   return Started;

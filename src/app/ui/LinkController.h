@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ui/GuiThreadPost.h"
 #include "params/ReadoutDescriptionFile.h"
 
 class QMainWindow;
@@ -124,6 +125,7 @@ class TLinkController : public QObject {
   bool FConnected = false;
   bool FJobRunning = false;
   bool FCloseWhenIdle = false;
+  TGuiThreadPost FPost;  // a job's end, from the job thread
   // Actions and widgets a job disabled, to enable again afterwards.
   std::vector<QPointer<QObject>> FDisabledByJob;
   // What the readout fallback of the identify in progress found, when it ran.

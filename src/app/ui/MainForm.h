@@ -15,6 +15,7 @@
 #include "app/ui/MainPages.h"
 #include "app/ui/StatusPanels.h"
 #include "base/ui/FileDialogs.h"
+#include "base/ui/GuiThreadPost.h"
 #include "base/ui/GuiThreadRunner.h"
 #include "comm/ModCommProt.h"
 #include "live/StepTest.h"
@@ -257,6 +258,7 @@ class TVDXMainForm : public QMainWindow {
   std::unique_ptr<TGuiThreadRunner> FGuiRunner;
   std::unique_ptr<TApplIni> FApplIni;
   std::unique_ptr<TApplInfo> FApplInfo;
+  TGuiThreadPost FPost;  // news of the link's threads; outlives the protocol component
   std::unique_ptr<TVDXModCommProt> FModProt;
   // The parameter files of the module on FModProt.
   std::unique_ptr<TParameterFiles> FParamFiles;

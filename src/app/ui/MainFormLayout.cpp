@@ -288,8 +288,7 @@ void TVDXMainForm::ConnectHandlers() {
   // The rate the detection tries, told from the connecting thread.
   FModProt->OnBaudrateProbe = [this](TVDXModCommProt&, TModBaudrate Baud) {
     const QString Text = ToolText("Looking for the module at %1 bit/s ...").arg(BaudrateBps(Baud));
-    QMetaObject::invokeMethod(
-        this, [this, Text] { FStatus->ShowMessage(Text); }, Qt::QueuedConnection);
+    FPost.Post([this, Text] { FStatus->ShowMessage(Text); });
   };
 }
 

@@ -68,8 +68,7 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
   FScope->Model().OnScopeData = [this](const TASCIIProcDataObj* Ch1, const TASCIIProcDataObj* Ch2,
                                        const TASCIIProcDataObj* Ch3, const TASCIIProcDataObj* Ch4) {
     if (!FRecorder.WriteRecordData(Ch1, Ch2, Ch3, Ch4) && !FRecordErrorTold.exchange(true))
-      QMetaObject::invokeMethod(
-          this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
+      FPost.Post([this] { ShowRecordError(); });
   };
   // Also in the sampling thread, before the data line of the sample after the crossing: the
   // trigger's line is stamped with its instant, as far before that line's stamp as it lies
@@ -80,8 +79,7 @@ TScopePage::TScopePage(TVDXModCommProt& Prot, const TScopeControls& Controls, QW
     const auto At = std::chrono::system_clock::now() -
                     std::chrono::duration_cast<std::chrono::system_clock::duration>(Before);
     if (!FRecorder.WriteRecordTrigger(At, Source, Edge) && !FRecordErrorTold.exchange(true))
-      QMetaObject::invokeMethod(
-          this, [this] { ShowRecordError(); }, Qt::QueuedConnection);
+      FPost.Post([this] { ShowRecordError(); });
   };
   FScope->OnCursorPosChanged = [this](TVDXScope&, const TCursorInfo& Info) {
     ShowCursorInfo(Info, true);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/ToolColor.h"
+#include "base/ui/GuiThreadPost.h"
 #include "live/ScopeCursors.h"
 #include "live/ScopeRecorder.h"
 #include "live/ui/ScopeControls.h"
@@ -126,6 +127,7 @@ class TScopePage : public QObject {
   TScopeControls FControls;
   TScopePageHost FHost;
   bool FFreeLimits = false;
+  TGuiThreadPost FPost;  // news of the sampling thread; outlives the oscilloscope
   std::unique_ptr<TVDXScope> FScope;
   TScopeCursorDlg* FCursorDlg = nullptr;
   TSaveScopeDataDlg* FSaveDataDlg = nullptr;

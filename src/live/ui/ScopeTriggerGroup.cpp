@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 
@@ -51,10 +52,13 @@ TScopeTriggerGroup::TScopeTriggerGroup(const TScopeControls& Controls, TVDXScope
   connect(C.EdtTriggerLevel, &QLineEdit::editingFinished, this, [this] { LevelEdited(); });
   connect(C.SEdtTriggerPosition, &QSpinBox::valueChanged, this, [this] { Changed(); });
   connect(C.BtnTriggerArm, &QPushButton::clicked, this, [this] { FScope.ArmTrigger(); });
-  // The state changes in the sampling thread too; the label follows in the GUI thread.
+  // The state changes in the sampling thread too; the label follows in the GUI thread, with
+  // the state in force when it gets there.
   FScope.Model().OnTriggerStateChanged = [this](TTriggerState State) {
-    QMetaObject::invokeMethod(
-        this, [this, State] { ShowState(State); }, Qt::AutoConnection);
+    if (QThread::currentThread() == thread())
+      ShowState(State);
+    else
+      FPost.Post([this] { ShowState(); });
   };
   EnableControls();
 }

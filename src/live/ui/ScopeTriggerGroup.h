@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "base/ui/GuiThreadPost.h"
 #include "live/ScopeTrigger.h"
 #include "live/ui/ScopeControls.h"
 
@@ -42,6 +43,7 @@ class TScopeTriggerGroup : public QObject {
   TScopeControls FControls;
   TVDXScope& FScope;
   std::function<void(const QString&)> FTell;
+  TGuiThreadPost FPost;  // trigger states of the sampling thread
 };
 
 }  // namespace vdx::ui
