@@ -1,12 +1,10 @@
 #include "cli/CliOptions.h"
 
 #include <algorithm>
-#include <limits>
 #include <set>
 
 #include "base/IntegerText.h"
 #include "base/TextUtil.h"
-#include "live/StepTest.h"
 
 namespace vdx::cli {
 
@@ -203,6 +201,11 @@ std::string CheckFileOptions(const TCliOptions& O) {
 
 }  // namespace
 
+namespace {
+// The longest sampling interval and recording time, in ms and s.
+constexpr int32_t MaxRecordTime = 3600000;
+}  // namespace
+
 std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O) {
   // Options that take one value: given twice, which was meant is unclear.
   static const std::set<std::string> SingleValued = {
@@ -251,15 +254,12 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
                A == "--steps") {
       int32_t Number;
       if (!NextValue(Value)) return A + " needs a value";
-      const int32_t Most = A == "--count"   ? std::numeric_limits<int32_t>::max()
-                           : A == "--hold"  ? MaxHoldMs
-                           : A == "--steps" ? MaxSteps
-                                            : 3600000;
+      // The ranges are the command's to tell (the step test's depend on the module's rate).
       const bool Digits =
           !Value.empty() && Value.find_first_not_of("0123456789") == std::string::npos;
-      if (!Digits) return A + " needs a positive number, not '" + Value + "'";
-      if (!TryStrToInt(Value, Number) || Number < 1 || Number > Most)
-        return A + " must lie within 1.." + std::to_string(Most) + ", not " + Value;
+      if (!Digits || Value.find_first_not_of('0') == std::string::npos)
+        return A + " needs a positive number, not '" + Value + "'";
+      if (!TryStrToInt(Value, Number)) return A + " is too large: " + Value;
       (A == "--count"      ? O.Count
        : A == "--interval" ? O.IntervalMs
        : A == "--hold"     ? O.HoldMs
@@ -316,6 +316,11 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
   if (O.Help || O.Version) return "";
   if (O.Command.empty() && O.Demo) O.Command = "identify";
   if (O.Command.empty()) return "no command given";
+  for (const auto& [Option, Given] :
+       {std::pair{"--interval", O.IntervalMs}, {"--duration", O.DurationS}})
+    if (O.Command != "step" && Given > MaxRecordTime)
+      return std::string(Option) + " must lie within 1.." + std::to_string(MaxRecordTime) +
+             ", not " + std::to_string(*Given);
   O.PortGroup |= O.Ports.size() > 1;
   if (!O.PortGroup && !O.Ports.empty()) O.Port = O.Ports.front();
   if (O.Demo && !O.Ports.empty()) return "--demo excludes --port and --ports";

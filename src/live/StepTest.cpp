@@ -1,6 +1,7 @@
 #include "live/StepTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -18,8 +19,6 @@ namespace {
 constexpr auto CancelSlice = std::chrono::milliseconds(20);
 // Sampling cycles in a row without a value before the test gives up.
 constexpr int MaxFailedCycles = 4;
-// Samples a hold must take at least, so that its end tells the settled value.
-constexpr int MinSamplesPerHold = 5;
 
 // How long putting the input and remote control back is tried.
 constexpr auto RestorePatience = std::chrono::seconds(3);
@@ -63,11 +62,15 @@ class TRestoreGuard {
 TStepFigureTexts StepFigureTexts(const TStepChannel& C, const TStepFigures& F) {
   TStepFigureTexts T;
   T.DeadTime = StepTimeText(F.DeadTimeMs, F.ResolutionMs);
-  T.RiseTime = StepTimeText(F.RiseTimeMs, F.ResolutionMs);
+  // The rise time's 90 % is taken of where a value not settled had got to.
+  T.RiseTime = StepTimeText(F.RiseTimeMs, F.ResolutionMs) +
+               (F.Settled || !F.RiseTimeMs ? "" : ", not settled");
   T.SettlingTime = F.Settled ? StepTimeText(F.SettlingTimeMs, F.ResolutionMs) : "not settled";
-  // Shown to a tenth of a percent, so no finer than that.
-  const double Overshoot = std::max(OvershootResolutionPercent(F), 0.1);
-  T.Overshoot = DecimalText(F.OvershootPercent, 1) + " % (+/- " + DecimalText(Overshoot, 1) + " %)";
+  // As many decimals as tell the resolution (one to three).
+  const double Overshoot = std::max(OvershootResolutionPercent(F), 0.001);
+  const int Decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(Overshoot))), 1, 3);
+  T.Overshoot = DecimalText(F.OvershootPercent, Decimals) + " % (+/- " +
+                DecimalText(Overshoot, Decimals) + " %)";
   const std::string Unit = C.Unit.empty() ? "" : " " + C.Unit;
   T.FinalValue = DecimalText(C.InUnit(F.FinalValue), ValueDecimals(C)) + Unit + " (+/- " +
                  DecimalText(C.InUnit(1), ValueDecimals(C)) + Unit + ")" +
@@ -146,9 +149,9 @@ TStepCheck TStepTest::Check(std::string& Error) {
             " ms at this baud rate";
     return scUsage;
   }
-  if (S.IntervalMs > MaxHoldMs / MinSamplesPerHold) {
+  if (S.IntervalMs > MaxIntervalMs) {
     Error = "the sampling interval must lie within " + std::to_string(Minimum) + ".." +
-            std::to_string(MaxHoldMs / MinSamplesPerHold) + " ms";
+            std::to_string(MaxIntervalMs) + " ms";
     return scUsage;
   }
   if (S.HoldMs < MinSamplesPerHold * S.IntervalMs || S.HoldMs > MaxHoldMs) {

@@ -34,6 +34,9 @@ struct TStepTestSettings {
 inline constexpr int MaxStepChannels = 4;
 inline constexpr int MaxSteps = 100;
 inline constexpr int MaxHoldMs = 600000;
+// Samples a hold must take at least, so that its end tells the settled value.
+inline constexpr int MinSamplesPerHold = 5;
+inline constexpr int MaxIntervalMs = MaxHoldMs / MinSamplesPerHold;
 
 // Why the settings do not fit the module: scUsage the settings themselves (a name, value or
 // range), scModule the module (not identified, no remote control).

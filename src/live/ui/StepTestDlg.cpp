@@ -63,7 +63,7 @@ TStepTestDlg::TStepTestDlg(TVDXModCommProt& Prot, QWidget* Parent) : QDialog(Par
   FEditFrom = NewSpin(Settings, "EditFrom", -10000, 10000, 0);
   FEditTo = NewSpin(Settings, "EditTo", -10000, 10000, 0);
   const int Minimum = ScopeSamplingIntervalMs(FProt.BaudRate(), FProt.TransferMode());
-  FEditInterval = NewSpin(Settings, "EditInterval", Minimum, 10000, Minimum);
+  FEditInterval = NewSpin(Settings, "EditInterval", Minimum, MaxIntervalMs, Minimum);
   FEditInterval->setSuffix(QStringLiteral(" ms"));
   FEditHold = NewSpin(Settings, "EditHold", 1, MaxHoldMs, 2000);
   FEditHold->setSuffix(QStringLiteral(" ms"));
