@@ -35,7 +35,7 @@ struct TStepBench : TMainWindowFixture {
     Identify();
     Dlg = std::make_unique<TStepTestDlg>(Form->ModProt(), Form.get());
     Dlg->ChannelBox(0)->setCurrentText(QStringLiteral("X"));
-    Dlg->HoldEdit()->setValue(600);
+    Dlg->HoldEdit()->setValue(900);  // settled for more than half the hold
     Dlg->StepsEdit()->setValue(1);
     Sim.Module.ClearReceivedCommands();
   }
