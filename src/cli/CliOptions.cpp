@@ -132,9 +132,9 @@ const char* const UsageText =
     "Exit codes: 0 done, 1 the module or link failed or refused (also a file the module\n"
     "cannot take, and an import whose values the module refused or did not take), 2 usage\n"
     "error (also a name, value, range or module ID that does not fit, a character without an\n"
-    "ISO-8859-1 form, or a question answered No; nothing is sent or written), 3 a file (or the "
-    "output) could not be\n"
-    "read or written, 4 diff: the module's parameters and the file's differ.\n"
+    "ISO-8859-1 form, or a question answered No; nothing is sent or written), 3 a file (or\n"
+    "the output) could not be read or written, 4 diff: the module's parameters and the\n"
+    "file's differ.\n"
     "Names, values and module IDs are taken in the locale's character set and output follows\n"
     "it; control characters are shown escaped (\\r, \\x07).\n";
 
@@ -199,11 +199,9 @@ std::string CheckFileOptions(const TCliOptions& O) {
   return "";
 }
 
-}  // namespace
-
-namespace {
 // The longest sampling interval and recording time, in ms and s.
 constexpr int32_t MaxRecordTime = 3600000;
+
 }  // namespace
 
 std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O) {
@@ -316,11 +314,11 @@ std::string ParseCliOptions(const std::vector<std::string>& Argv, TCliOptions& O
   if (O.Help || O.Version) return "";
   if (O.Command.empty() && O.Demo) O.Command = "identify";
   if (O.Command.empty()) return "no command given";
-  for (const auto& [Option, Given] :
+  for (const auto& [Option, Number] :
        {std::pair{"--interval", O.IntervalMs}, {"--duration", O.DurationS}})
-    if (O.Command != "step" && Given > MaxRecordTime)
+    if (O.Command != "step" && Number > MaxRecordTime)
       return std::string(Option) + " must lie within 1.." + std::to_string(MaxRecordTime) +
-             ", not " + std::to_string(*Given);
+             ", not " + std::to_string(*Number);
   O.PortGroup |= O.Ports.size() > 1;
   if (!O.PortGroup && !O.Ports.empty()) O.Port = O.Ports.front();
   if (O.Demo && !O.Ports.empty()) return "--demo excludes --port and --ports";
