@@ -107,9 +107,8 @@ int RunStep(const TCliOptions& Options) {
   Settings.Steps = Options.Steps.value_or(Settings.Steps);
   Settings.IntervalMs = Options.IntervalMs.value_or(0);
   Settings.Channels = Options.Channels;
-  if (Settings.Digital && (Settings.From < 0 || Settings.From > 1 || Settings.To < 0 ||
-                           Settings.To > 1 || Settings.From == Settings.To)) {
-    PrintError("a digital step goes from 0 to 1 or from 1 to 0");
+  if (const std::string Error = StepSettingsError(Settings); !Error.empty()) {
+    PrintError(Error);
     return exUsage;
   }
   if (std::string Error; !Options.CsvFile.empty() && !CanWriteFile(Options.CsvFile, Error)) {

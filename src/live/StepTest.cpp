@@ -45,16 +45,16 @@ double MeanSpacing(const std::vector<TResponseSample>& Samples, double Default) 
   return (Samples.back().TimeMs - Samples.front().TimeMs) / static_cast<double>(Samples.size() - 1);
 }
 
-// Puts remote control and the input back when the test ends by any way.
-class TRestoreGuard {
+// Runs a function when its scope ends by any way.
+class TOnExit {
  public:
-  explicit TRestoreGuard(std::function<void()> Restore) : FRestore(std::move(Restore)) {}
-  ~TRestoreGuard() { FRestore(); }
-  TRestoreGuard(const TRestoreGuard&) = delete;
-  TRestoreGuard& operator=(const TRestoreGuard&) = delete;
+  explicit TOnExit(std::function<void()> Work) : FWork(std::move(Work)) {}
+  ~TOnExit() { FWork(); }
+  TOnExit(const TOnExit&) = delete;
+  TOnExit& operator=(const TOnExit&) = delete;
 
  private:
-  std::function<void()> FRestore;
+  std::function<void()> FWork;
 };
 
 }  // namespace
@@ -106,28 +106,13 @@ TStepCheck TStepTest::Check(std::string& Error) {
     return scModule;
   }
   const TStepTestSettings& S = FSettings;
-  if (S.Channels.empty() || S.Channels.size() > MaxStepChannels) {
-    Error = "a step test records one to four process values";
-    return scUsage;
-  }
-  for (size_t K = 0; K < S.Channels.size(); ++K) {
-    const std::string& Name = S.Channels[K];
+  if (Error = StepSettingsError(S); !Error.empty()) return scUsage;
+  for (const std::string& Name : S.Channels)
     if (FProt.ProcessData().IndexOf(Name) < 0) {
       Error = "the module has no process value '" + Name + "'";
       return scUsage;
     }
-    for (size_t Earlier = 0; Earlier < K; ++Earlier)
-      if (SameTextNoCase(S.Channels[Earlier], Name)) {
-        Error = "the process value '" + Name + "' is recorded once";
-        return scUsage;
-      }
-  }
-  if (S.Digital) {
-    if (S.Bit < 0 || S.Bit > 7 || S.From < 0 || S.From > 1 || S.To < 0 || S.To > 1) {
-      Error = "a digital step goes between 0 and 1 on one of the bits D0 to D7";
-      return scUsage;
-    }
-  } else {
+  if (!S.Digital) {
     int32_t Min, Max;
     if (!FProt.RemoteCtrlList().GetPinRange(S.PinCode, Min, Max)) {
       Error = "the module has no remote input with pin code " + std::to_string(S.PinCode);
@@ -137,10 +122,6 @@ TStepCheck TStepTest::Check(std::string& Error) {
       Error = "the values must lie within " + std::to_string(Min) + ".." + std::to_string(Max);
       return scUsage;
     }
-  }
-  if (S.From == S.To) {
-    Error = "the start and the end value are the same";
-    return scUsage;
   }
   const int Minimum = ScopeSamplingIntervalMs(FProt.BaudRate(), FProt.TransferMode());
   if (FSettings.IntervalMs == 0) FSettings.IntervalMs = Minimum;
@@ -160,11 +141,22 @@ TStepCheck TStepTest::Check(std::string& Error) {
             std::to_string(MinSamplesPerHold) + " sampling intervals)";
     return scUsage;
   }
-  if (S.Steps < 1 || S.Steps > MaxSteps) {
-    Error = "the number of steps must lie within 1.." + std::to_string(MaxSteps);
-    return scUsage;
-  }
   return scOk;
+}
+
+std::string StepSettingsError(const TStepTestSettings& S) {
+  if (S.Channels.empty() || S.Channels.size() > MaxStepChannels)
+    return "a step test records one to four process values";
+  for (size_t K = 0; K < S.Channels.size(); ++K)
+    for (size_t Earlier = 0; Earlier < K; ++Earlier)
+      if (SameTextNoCase(S.Channels[Earlier], S.Channels[K]))
+        return "the process value '" + S.Channels[K] + "' is recorded once";
+  if (S.Digital && (S.Bit < 0 || S.Bit > 7 || S.From < 0 || S.From > 1 || S.To < 0 || S.To > 1))
+    return "a digital step goes from 0 to 1 or from 1 to 0 on one of the bits D0 to D7";
+  if (S.From == S.To) return "the start and the end value are the same";
+  if (S.Steps < 1 || S.Steps > MaxSteps)
+    return "the number of steps must lie within 1.." + std::to_string(MaxSteps);
+  return "";
 }
 
 bool TStepTest::Stopping() {
@@ -189,28 +181,27 @@ bool TStepTest::Sample(TStepTestResult& Result, TClock::time_point Start) {
   bool Failed = false;
   std::string Reply, Name;
   std::vector<std::string> Scratch;
-  TStepCycle& Cycle = Result.Cycles.emplace_back();
+  TStepCycle Cycle;
   Cycle.TimeMs = MsBetween(Start, TClock::now());
   Cycle.Input = FInput;
-  for (TStepChannel& C : Result.Channels) {
+  std::vector<TResponseSample> Samples;
+  for (const TStepChannel& C : Result.Channels) {
     const TClock::time_point Asked = TClock::now();
-    int32_t Value;
+    int32_t Value = 0;
     const bool Read = FProt.SendCommand(C.Name + "\r", C.Name, ">", Reply,
                                         TVDXModCommProt::ProcessValueTimeoutMs) &&
                       ParseCommandInteger(Reply, C.Name, Name, Scratch, Value);
     // The value stands for the middle of its exchange.
     const TClock::time_point Answered = TClock::now();
-    if (Read)
-      C.Samples.push_back(
-          {MsBetween(Start, Asked) + MsBetween(Asked, Answered) / 2, double(Value)});
+    Samples.push_back({MsBetween(Start, Asked) + MsBetween(Asked, Answered) / 2, double(Value)});
     Cycle.Raw.push_back(Read ? std::optional<int32_t>(Value) : std::nullopt);
     Failed |= !Read;
   }
   {
     std::lock_guard Lock(FProgressLock);
-    FProgress.Cycles.push_back(Cycle);
-    for (size_t K = 0; K < Cycle.Raw.size(); ++K)
-      if (Cycle.Raw[K]) FProgress.Channels[K].Samples.push_back(Result.Channels[K].Samples.back());
+    for (size_t K = 0; K < Samples.size(); ++K)
+      if (Cycle.Raw[K]) Result.Channels[K].Samples.push_back(Samples[K]);
+    Result.Cycles.push_back(std::move(Cycle));
   }
   FFailedCycles = Failed ? FFailedCycles + 1 : 0;
   if (!FProt.PortOpen()) {
@@ -259,12 +250,15 @@ TStepTestResult TStepTest::Run() {
     const TModProcCommand* Cmd = FProt.ProcessData().Items(FProt.ProcessData().IndexOf(Name));
     Result.Channels.push_back({Cmd->Name, Cmd->PhysUnit, Cmd->CompFactor, {}});
   }
+  // A view follows the result while the test runs; it grows under the lock.
   {
     std::lock_guard Lock(FProgressLock);
-    FProgress.InputName = Result.InputName;
-    FProgress.IntervalMs = Result.IntervalMs;
-    FProgress.Channels = Result.Channels;
+    FRunning = &Result;
   }
+  TOnExit Unshare([this] {
+    std::lock_guard Lock(FProgressLock);
+    FRunning = nullptr;
+  });
   if (OnConfirm && !OnConfirm(StepTestQuestion(Result.InputName, S.From, S.To))) {
     Result.Outcome = soDeclined;
     Result.Restored = true;
@@ -285,7 +279,8 @@ TStepTestResult TStepTest::Run() {
   if (S.Digital) FPrevious = FByte = Byte;
 
   {
-    TRestoreGuard Guard([&] { Restore(Result); });
+    // Remote control and the input go back when the test ends by any way.
+    TOnExit Guard([&] { Restore(Result); });
     FProt.SetRemoteCtrlEnabled(true);
     TClock::time_point At;
     if (!FProt.RemoteCtrlActive() || !FProt.RemoteCtrlEnabled()) {
@@ -307,12 +302,12 @@ TStepTestResult TStepTest::Run() {
                                             : LinkLostText;
           break;
         }
-        Result.Steps.push_back({From, To, MsBetween(Start, At), false, {}});
         {
           std::lock_guard Lock(FProgressLock);
-          FProgress.Steps.push_back(Result.Steps.back());
+          Result.Steps.push_back({From, To, MsBetween(Start, At), false, {}});
         }
         Going = SampleUntil(At + std::chrono::milliseconds(S.HoldMs), Result, Start);
+        std::lock_guard Lock(FProgressLock);
         Result.Steps.back().Held = Going;
       }
       if (Going && Result.Failure.empty()) Result.Outcome = soDone;
@@ -322,28 +317,32 @@ TStepTestResult TStepTest::Run() {
     Result.Outcome = soCancelled;
     Result.Failure = "The step test was cancelled.";
   }
-  Measure(Result);
+  {
+    std::lock_guard Lock(FProgressLock);
+    Measure(Result);
+  }
   return Result;
 }
 
 void TStepTest::TakeProgress(TStepTestResult& Live) {
   std::lock_guard Lock(FProgressLock);
-  if (Live.Channels.size() != FProgress.Channels.size()) {
-    Live.InputName = FProgress.InputName;
-    Live.IntervalMs = FProgress.IntervalMs;
-    Live.Channels.clear();
-    for (const TStepChannel& C : FProgress.Channels)
+  if (!FRunning) return;
+  const TStepTestResult& R = *FRunning;
+  if (Live.Channels.size() != R.Channels.size()) {
+    Live = {};
+    Live.InputName = R.InputName;
+    Live.IntervalMs = R.IntervalMs;
+    for (const TStepChannel& C : R.Channels)
       Live.Channels.push_back({C.Name, C.Unit, C.Factor, {}});
   }
-  for (size_t K = 0; K < Live.Channels.size(); ++K) {
-    auto& New = FProgress.Channels[K].Samples;
-    Live.Channels[K].Samples.insert(Live.Channels[K].Samples.end(), New.begin(), New.end());
-    New.clear();
-  }
-  Live.Cycles.insert(Live.Cycles.end(), FProgress.Cycles.begin(), FProgress.Cycles.end());
-  Live.Steps.insert(Live.Steps.end(), FProgress.Steps.begin(), FProgress.Steps.end());
-  FProgress.Cycles.clear();
-  FProgress.Steps.clear();
+  // What Live does not hold yet.
+  auto Append = [](auto& To, const auto& From) {
+    if (From.size() > To.size()) To.insert(To.end(), From.begin() + To.size(), From.end());
+  };
+  for (size_t K = 0; K < Live.Channels.size(); ++K)
+    Append(Live.Channels[K].Samples, R.Channels[K].Samples);
+  Append(Live.Cycles, R.Cycles);
+  Append(Live.Steps, R.Steps);
 }
 
 bool TStepTest::KeepByteInForce() {

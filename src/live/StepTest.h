@@ -105,8 +105,8 @@ class TStepTest {
   TStepTestResult Run();
   // Cancels a running test from any thread; the input and remote control are put back.
   void Cancel() { FCancelled = true; }
-  // Moves what the test measured since the last call into Live: the channels first, then the
-  // new cycles, samples and steps. For a view while the test runs; any thread.
+  // Brings Live up to what the running test has measured: its channels first, then the cycles,
+  // samples and steps Live does not hold yet. For a view while the test runs; any thread.
   void TakeProgress(TStepTestResult& Live);
 
  private:
@@ -132,9 +132,9 @@ class TStepTest {
   uint8_t FByte = 0;      // digital: the byte the test writes, its bit aside
   TClock::time_point FNextSample;
   int FFailedCycles = 0;
-  int32_t FInput = 0;  // the value last written
-  std::mutex FProgressLock;
-  TStepTestResult FProgress;  // measured since the last TakeProgress
+  int32_t FInput = 0;                   // the value last written
+  std::mutex FProgressLock;             // guards what TakeProgress reads of FRunning
+  TStepTestResult* FRunning = nullptr;  // the result of the running test
 };
 
 // One value's figures of a step as every view shows them, each with its resolution.
@@ -142,6 +142,11 @@ struct TStepFigureTexts {
   std::string DeadTime, RiseTime, Overshoot, SettlingTime, FinalValue;
 };
 TStepFigureTexts StepFigureTexts(const TStepChannel& C, const TStepFigures& F);
+
+// What is wrong with settings whatever the module (empty when nothing): the number of values,
+// a value twice, a digital step's bit and values, equal values, the number of steps. The test
+// checks them too; a front-end may ask before it opens the link.
+std::string StepSettingsError(const TStepTestSettings& S);
 
 // The question asked before the test switches remote control on.
 std::string StepTestQuestion(const std::string& InputName, int32_t From, int32_t To);
