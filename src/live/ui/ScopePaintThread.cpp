@@ -58,13 +58,13 @@ void TScopePaintThread::SetSize(int W, int H) {
   DrawBackground();
 }
 
-void TScopePaintThread::SetFrameSurface(QImage* Surface) {
+QImage TScopePaintThread::SetFrameSurface(QImage* Surface) {
   std::lock_guard Lock(FLock);
   FTarget = Surface;
-  *FTarget = QImage(FWidth, FHeight, QImage::Format_RGB32);
   FBackSurface = QImage(FWidth, FHeight, QImage::Format_RGB32);
   DrawBackground();
   *FTarget = FBackSurface.copy();
+  return FBackSurface.copy();
 }
 
 void TScopePaintThread::SetGridColor(TColor Color) {

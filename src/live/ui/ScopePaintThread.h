@@ -32,8 +32,9 @@ class TScopePaintThread : public TBaseThread {
   // Size of the trace area; a change redraws the background.
   void SetSize(int W, int H);
   // Under the lock: Surface becomes the frame surface, resized to the trace area, with a new
-  // background surface of the same size.
-  void SetFrameSurface(QImage* Surface);
+  // background surface of the same size. Returns a copy of the fresh surface to show until the
+  // next frame, taken under the same lock, since this thread may compose into it at any time.
+  QImage SetFrameSurface(QImage* Surface);
   void SetGridColor(TColor Color);
   void SetDisplayColor(TColor Color);
   void SetLineWidth(TSignalLineWidthKind Kind);

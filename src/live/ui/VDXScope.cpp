@@ -35,8 +35,7 @@ void TVDXScope::SetDestPaintBox(QWidget* Box) {
   Box->installEventFilter(this);
   Box->setAttribute(Qt::WA_OpaquePaintEvent);
   FPaintThread->SetSize(Box->width(), Box->height());
-  FPaintThread->SetFrameSurface(&FFrameSurface);
-  FShownFrame = FFrameSurface.copy();
+  FShownFrame = FPaintThread->SetFrameSurface(&FFrameSurface);
 }
 
 void TVDXScope::SetGridColor(TColor Color) {
@@ -111,8 +110,7 @@ bool TVDXScope::CopyToBitmap(QImage& Bitmap) const {
 
 void TVDXScope::PaintBoxResized() {
   FPaintThread->SetSize(FPaintBox->width(), FPaintBox->height());
-  FPaintThread->SetFrameSurface(&FFrameSurface);
-  FShownFrame = FFrameSurface.copy();
+  FShownFrame = FPaintThread->SetFrameSurface(&FFrameSurface);
   if (!FPaintThread->Running()) FPaintThread->RequestRepaint();
 }
 

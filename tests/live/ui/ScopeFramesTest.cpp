@@ -1,6 +1,6 @@
 // The rendering thread's frame loop seen from the GUI thread: frames while enabled, exactly one
-// more after the disable request, one frame for a settings change while off; the grid and the
-// traces on the frame.
+// more after the disable request, one frame for a settings change while off; resizing while
+// frames run; the grid and the traces on the frame.
 #include <QtTest>
 
 #include "base/ui/ColorPicker.h"
@@ -52,6 +52,23 @@ class ScopeFramesTest : public QObject {
     R.Scope.Channel(1).SetYScalePerDiv(10);
     QTest::qWait(1200);
     QCOMPARE(R.Scope.FramesShown(), Shown + 1);
+  }
+
+  // The paint box takes a fresh surface on every resize while the thread composes frames into
+  // it; under the sanitizers a copy taken outside the thread's lock shows as a race.
+  void resizeWhileFramesRun() {
+    TRig R;
+    R.Scope.SetRefreshRate(1);
+    R.Scope.SetEnabled(true);
+    SettleAfterFrame(R);
+    for (int I = 0; I < 300; ++I) {
+      R.Box.resize(600 + I % 7 * 50, 400 + I % 5 * 40);
+      QCoreApplication::processEvents();
+    }
+    SettleAfterFrame(R);
+    QImage Frame;
+    QVERIFY(R.Scope.CopyToBitmap(Frame));
+    QCOMPARE(Frame.size(), R.Box.size());
   }
 
   void traceOnTheGrid() {
