@@ -250,11 +250,12 @@ TEST(Identification, IdentifyAsAJobHandsViewWorkToTheMainThread) {
     }
     std::vector<std::thread::id> Threads;
   };
+  // The dispatcher outlives the link, whose end joins the job that wakes it.
+  TMainThreadDispatcher Main;
   TSimLink L;
   ASSERT_TRUE(L.ConnectAt(mb9600));
   TThreadGrid Grid;
   L.Prot.SetParameterList(&Grid);
-  TMainThreadDispatcher Main;
   SetMainThreadRunner(Main.Runner());
   std::atomic<bool> Done{false};
   bool Identified = false;

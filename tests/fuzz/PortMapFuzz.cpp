@@ -37,11 +37,13 @@ const fs::path& FixtureRoot() {
   return Root;
 }
 
+// Holds its own copy of the root: statics go in reverse order, and the fixture's may go first.
 struct TRemoveAtExit {
   ~TRemoveAtExit() {
     std::error_code Ec;
-    fs::remove_all(FixtureRoot(), Ec);
+    fs::remove_all(Root, Ec);
   }
+  fs::path Root;
 };
 
 std::string FileText(const fs::path& Path) {
@@ -52,7 +54,7 @@ std::string FileText(const fs::path& Path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static TRemoveAtExit Cleanup;
+  static const TRemoveAtExit Cleanup{FixtureRoot()};
   const fs::path Map = FixtureRoot() / "ports.ini";
   const std::string Input = fuzz::AsText(Data, Size);
   {
