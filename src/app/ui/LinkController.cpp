@@ -256,12 +256,14 @@ void TLinkController::ShowMonitorAnswering(bool Answering) {
   FMonitorAnswering = Answering;
 }
 
+void TLinkController::TellIfLinkLost() {
+  if (FConnected && !FJobRunning && !FProt.CheckLink()) ShowLinkLost();
+}
+
 void TLinkController::Watch() {
   if (!FConnected || FJobRunning || QApplication::activeModalWidget()) return;
-  if (!FProt.CheckLink()) {
-    ShowLinkLost();
-    return;
-  }
+  TellIfLinkLost();
+  if (!FConnected) return;
   const bool NoAnswer = PollingStoppedOnPage();
   const QString NoAnswerText = ToolText("The module does not answer");
   if (NoAnswer && !FNoAnswerTold) {

@@ -87,6 +87,10 @@ class TLinkController : public QObject {
   // Asks the module for its ID after its polling stopped: true when the same module answers
   // (the page may resume); otherwise a box tells why not.
   bool CheckBeforeResume();
+  // The link is checked now, also under a modal dialog: for a dialog whose own exchanges have
+  // just ended (the step test), so that a link lost meanwhile shows as lost at once, not only
+  // once the dialog is closed. A lost link closes the port and the status bar says so.
+  void TellIfLinkLost();
 
  private:
   // Why the last connect (Connecting) or identify failed, in the status bar; a lost link as lost.

@@ -128,18 +128,24 @@ void TScopeTriggerGroup::LevelEdited() {
   const double Bottom = -Channel.YZeroOffset();
   const double Top = Bottom + 10.0 * Channel.YScalePerDiv();
   const double Low = std::min(Bottom, Top), High = std::max(Bottom, Top);
+  const bool Refused = !Level || *Level < Low || *Level > High;
   if (!Level) {
     FTell(ToolText("The trigger level \"%1\" is not a number; the level stays %2.")
               .arg(Typed, LevelText(S.Level)));
-  } else if (*Level < Low || *Level > High) {
+  } else if (Refused) {
     FTell(ToolText("The trigger level %1 lies outside the range of channel %2 (%3 to %4); the "
                    "level stays %5.")
               .arg(LevelText(*Level), QString::number(S.Channel), LevelText(Low), LevelText(High),
                    LevelText(S.Level)));
-  } else if (*Level != S.Level) {
-    S.Level = *Level;
-    FScope.SetTriggerSettings(S);
+  } else {
+    if (*Level != S.Level) {
+      S.Level = *Level;
+      FScope.SetTriggerSettings(S);
+    }
+    // The refusal told before no longer holds.
+    if (FRefusalTold) FTell(ToolText("The trigger level is %1.").arg(LevelText(S.Level)));
   }
+  FRefusalTold = Refused;
   ShowLevel(S.Level);
 }
 

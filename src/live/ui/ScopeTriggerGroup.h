@@ -33,7 +33,8 @@ class TScopeTriggerGroup : public QObject {
   // A control was changed: the settings it shows go to the oscilloscope.
   void Changed();
   // A level was typed: taken when it is a number within the source channel's range; otherwise
-  // the level in force is shown again and the user told why.
+  // the level in force is shown again and the user told why. A level taken after a refusal is
+  // told too, so the refusal does not stay in the status bar.
   void LevelEdited();
   void ShowLevel(double Level);
   TTriggerSettings FromControls() const;
@@ -43,7 +44,8 @@ class TScopeTriggerGroup : public QObject {
   TScopeControls FControls;
   TVDXScope& FScope;
   std::function<void(const QString&)> FTell;
-  TGuiThreadPost FPost;  // trigger states of the sampling thread
+  bool FRefusalTold = false;  // the last level typed was refused, and the status bar said so
+  TGuiThreadPost FPost;       // trigger states of the sampling thread
 };
 
 }  // namespace vdx::ui

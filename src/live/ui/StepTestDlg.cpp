@@ -220,6 +220,7 @@ void TStepTestDlg::Finished() {
   if (Declined)
     FLblStatus->setText(QStringLiteral("The step test was not started; nothing was sent."));
   UpdateButtons();
+  if (OnTestEnded) OnTestEnded();
 }
 
 void TStepTestDlg::ShowProgress() {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,9 @@ class TStepTestDlg : public QDialog {
   QLabel* StatusLabel() const { return FLblStatus; }
 
   void reject() override;  // a running test is cancelled first, and the dialog stays
+
+  // Runs in the GUI thread each time a test has ended (the window checks its link then).
+  std::function<void()> OnTestEnded;
 
  private:
   void InputChanged();

@@ -1,9 +1,11 @@
 // The link as the window shows it against a virtual module: a module that goes away shows as a
-// closed port within a second on every page, a silent one as not answering, and connect and
-// identify failures are told in the status bar while the window keeps painting.
+// closed port within a second on every page (also behind the step test's dialog once its test
+// ended), a silent one as not answering, and connect and identify failures are told in the
+// status bar while the window keeps painting.
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -13,6 +15,7 @@
 #include "MainWindowFixture.h"
 #include "app/ui/MainForm.h"
 #include "comm/ComPort.h"
+#include "live/ui/StepTestDlg.h"
 #include "live/ui/VDXScope.h"
 
 using namespace vdx;
@@ -55,6 +58,38 @@ class LinkStateTest : public QObject {
     QVERIFY(!Control<QToolButton>(*B.Form, "SBIdentify")->isEnabled());
     QVERIFY(!B.Form->ScopePage().Controls().BtnStop->isEnabled());
     QVERIFY(B.Messages.Entries.empty());
+  }
+
+  // The step test's dialog is modal and runs its own exchanges: the window's watch waits for
+  // it, but a test that ended on a lost link shows the closed port while the dialog is open.
+  void aModuleGoingAwayDuringAStepTestShowsBehindItsDialog() {
+    sim::TSimOptions Plant;
+    Plant.Plant = {100, 50};
+    TMainWindowFixture B(Plant);
+    B.Identify();
+    B.Messages.Answers = {QMessageBox::Yes};
+    bool Ended = false, Connected = true;
+    QString PortState;
+    QTimer::singleShot(0, qApp, [&] {
+      auto* Dlg = dynamic_cast<TStepTestDlg*>(QApplication::activeModalWidget());
+      if (!Dlg) return;
+      Dlg->ChannelBox(0)->setCurrentText(QStringLiteral("X"));
+      Dlg->HoldEdit()->setValue(2000);
+      if (Dlg->StartTest()) {
+        QTest::qWait(500);
+        B.Sim.Module.Stop();
+        Ended = QTest::qWaitFor([Dlg] { return !Dlg->Running(); }, 20000);
+        Connected = !QTest::qWaitFor([&] { return !B.Form->Connected(); }, 1000);
+        PortState = B.Form->StatusText(spPortState);
+      }
+      Dlg->reject();
+    });
+    emit Control<QMenu>(*B.Form, "MMOptions")->aboutToShow();
+    Control<QAction>(*B.Form, "MMIStepTest")->trigger();
+    QVERIFY(Ended);
+    QVERIFY(!Connected);
+    QCOMPARE(PortState, QStringLiteral("port closed"));
+    QCOMPARE(B.Form->StatusText(spMessage), LostText);
   }
 
   // A module that stops answering keeps the port open and is said not to answer; the space bar

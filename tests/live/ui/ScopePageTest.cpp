@@ -563,6 +563,20 @@ class ScopePageTest : public QObject {
     QCOMPARE(R.Status, told.isEmpty() ? QStringList() : QStringList{told});
   }
 
+  // A level taken after a refusal replaces the refusal in the status bar; later ones say
+  // nothing.
+  void aLevelTakenAfterARefusalIsTold() {
+    const TMessageLanguage English("en");
+    const TNumberLocale Numbers(QStringLiteral("C"));
+    TScopeRig R;
+    Choose(R.C().CBTriggerMode, 1);
+    TypeLevel(R.C().EdtTriggerLevel, QStringLiteral("abc"));
+    TypeLevel(R.C().EdtTriggerLevel, QStringLiteral("7"));
+    TypeLevel(R.C().EdtTriggerLevel, QStringLiteral("8"));
+    QCOMPARE(R.Status, QStringList({"The trigger level \"abc\" is not a number; the level stays 0.",
+                                    "The trigger level is 7."}));
+  }
+
   // Every header block names the values of the data lines below it: a channel bound or unbound
   // while recording, or new process values, start a block of their own; a rebinding to the same
   // value or one while stopped adds none (Start writes its own).
