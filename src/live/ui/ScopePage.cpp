@@ -219,6 +219,7 @@ void TScopePage::LimitChanged(int Channel, bool Upper) {
   FScope->Channel(Channel).SetYScalePerDiv(
       static_cast<int16_t>(std::trunc((High - Low) / 10.0 + 0.5)));
   FScope->Channel(Channel).SetYZeroOffset(std::abs(Low));
+  FTriggerGroup->ShowState();
 }
 
 void TScopePage::TimeScaleChanged() {

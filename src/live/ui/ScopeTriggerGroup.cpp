@@ -83,11 +83,25 @@ void TScopeTriggerGroup::ShowState() { ShowState(FScope.Model().TriggerState());
 void TScopeTriggerGroup::ShowState(TTriggerState State) {
   static const char* const Texts[] = {"", "waiting", "triggered", "stopped"};
   QString Text = QString::fromLatin1(Texts[State]);
-  // A channel without a signal never triggers: said rather than waited for.
+  // A channel without a signal never triggers, and a level its grid no longer shows (the range
+  // changed after the level was taken) triggers off the picture: said rather than waited for.
   const TTriggerSettings S = FScope.Model().TriggerSettings();
-  if (State == tsWaiting && S.Source == skChannel && FScope.Channel(S.Channel).Signal().empty())
-    Text += QStringLiteral(": Channel %1 shows no signal").arg(S.Channel);
+  if (State == tsWaiting && S.Source == skChannel) {
+    const auto [Low, High] = LevelRange(S.Channel);
+    if (FScope.Channel(S.Channel).Signal().empty())
+      Text += QStringLiteral(": Channel %1 shows no signal").arg(S.Channel);
+    else if (S.Level < Low || S.Level > High)
+      Text += QStringLiteral(": level outside Channel %1's range").arg(S.Channel);
+  }
   FControls.LblTriggerState->setText(Text);
+}
+
+std::pair<double, double> TScopeTriggerGroup::LevelRange(int Channel) const {
+  // The grid shows 10 divisions from minus the zero offset up.
+  const TVDXSCopeChaSettings& C = FScope.Channel(std::clamp(Channel, 1, 4));
+  const double Bottom = -C.YZeroOffset();
+  const double Top = Bottom + 10.0 * C.YScalePerDiv();
+  return std::minmax(Bottom, Top);
 }
 
 TTriggerSettings TScopeTriggerGroup::FromControls() const {
@@ -122,12 +136,8 @@ void TScopeTriggerGroup::LevelEdited() {
   TTriggerSettings S = FScope.Model().TriggerSettings();
   const QString Typed = Edit->text().trimmed();
   const std::optional<double> Level = ReadLevel(Typed);
-  // The level is given in the units of the source channel's grid labels, and the grid shows
-  // 10 divisions from minus the zero offset up.
-  const TVDXSCopeChaSettings& Channel = FScope.Channel(std::clamp(S.Channel, 1, 4));
-  const double Bottom = -Channel.YZeroOffset();
-  const double Top = Bottom + 10.0 * Channel.YScalePerDiv();
-  const double Low = std::min(Bottom, Top), High = std::max(Bottom, Top);
+  // The level is given in the units of the source channel's grid labels.
+  const auto [Low, High] = LevelRange(S.Channel);
   const bool Refused = !Level || *Level < Low || *Level > High;
   if (!Level) {
     FTell(ToolText("The trigger level \"%1\" is not a number; the level stays %2.")

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 #include "base/ui/GuiThreadPost.h"
 #include "live/ScopeTrigger.h"
@@ -37,6 +38,8 @@ class TScopeTriggerGroup : public QObject {
   // told too, so the refusal does not stay in the status bar.
   void LevelEdited();
   void ShowLevel(double Level);
+  // The lowest and highest value channel Channel's grid shows, in its labels' units.
+  std::pair<double, double> LevelRange(int Channel) const;
   TTriggerSettings FromControls() const;
   // The mode decides which controls take input.
   void EnableControls();

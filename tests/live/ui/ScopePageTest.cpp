@@ -458,6 +458,11 @@ class ScopePageTest : public QObject {
     QTest::keyClick(C.EdtTriggerLevel, Qt::Key_Return);
     C.SEdtTriggerPosition->setValue(90);
     Choose(C.CBTriggerEdge, 2);
+    // A range that no longer shows the level says so; a wider one again does not.
+    TypeInto(C.CBChCustMin[0], QStringLiteral("0"));
+    QCOMPARE(C.LblTriggerState->text(), QStringLiteral("waiting: level outside Channel 1's range"));
+    TypeInto(C.CBChCustMin[0], QStringLiteral("-20"));
+    QCOMPARE(C.LblTriggerState->text(), QStringLiteral("waiting"));
     TTriggerSettings S = Model.TriggerSettings();
     QCOMPARE(S.Level, -12.5);
     QCOMPARE(S.PreTrigger, 90);
