@@ -10,6 +10,7 @@
 #include "comm/Baudrate.h"
 #include "comm/ModCommProt.h"
 #include "comm/ReplyParser.h"
+#include "params/ParameterFiles.h"
 
 namespace vdx {
 
@@ -98,7 +99,7 @@ TStepTest::TStepTest(TVDXModCommProt& Prot, TStepTestSettings Settings)
 
 TStepCheck TStepTest::Check(std::string& Error) {
   if (!FProt.PortOpen() || !FProt.ModuleDataValid()) {
-    Error = "It was no module identified!";
+    Error = NoModuleText;
     return scModule;
   }
   if (!FProt.RemoteCtrlSupported()) {
